@@ -1,0 +1,46 @@
+# Helpers shared by every layer's CMakeLists.
+
+# qn_glob_sources(<out-var> <dir>...): the .cpp and .h files directly in each
+# folder. Each unit is one .h/.cpp pair; a new unit needs no CMake edit.
+function(qn_glob_sources out)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB files CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND result ${files})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# qn_add_gtests(DIR <tests-subfolder> LIBS <libs...> [MAIN core|gui])
+# Every *_test.cpp in the folder becomes its own test program, so a suite
+# crashing cannot hide the results of another. Helper sources (no _test
+# suffix) in the same folder are compiled into every program of the folder.
+# Each test runs with its own QN_PLATFORM_ROOT (set by the test main) and
+# offscreen Qt.
+function(qn_add_gtests)
+  cmake_parse_arguments(A "" "DIR;MAIN" "LIBS" ${ARGN})
+  if(NOT A_MAIN)
+    set(A_MAIN core)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*_test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.h)
+  list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(t ${tests})
+    get_filename_component(name ${t} NAME_WE)
+    set(target ${prefix}_${name})
+    add_executable(${target} ${t} ${support})
+    target_link_libraries(${target} PRIVATE qn_test_main_${A_MAIN} ${A_LIBS}
+                          GTest::gtest GTest::gmock)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
+    # Every test file sees the shared helpers and the QString printers.
+    target_compile_options(${target} PRIVATE -include QnTestSupport.h)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,6 @@
+#include "FoundationUiU.h"
+
+namespace FoundationUi {
+void Init() {}
+void Shutdown() {}
+}  // namespace FoundationUi

@@ -1,0 +1,15 @@
+#include "FoundationU.h"
+#include "QnTestSupport.h"
+
+#include <QCoreApplication>
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv) {
+  qntest::InstallHermeticPlatformRoot();
+  ::testing::InitGoogleMock(&argc, argv);
+  QCoreApplication app(argc, argv);
+  Foundation::Init();
+  int rc = RUN_ALL_TESTS();
+  Foundation::Shutdown();
+  return rc;
+}

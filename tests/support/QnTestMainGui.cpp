@@ -1,0 +1,16 @@
+#include "FoundationU.h"
+#include "QnTestSupport.h"
+
+#include <QApplication>
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv) {
+  qntest::InstallHermeticPlatformRoot();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleMock(&argc, argv);
+  QApplication app(argc, argv);
+  Foundation::Init();
+  int rc = RUN_ALL_TESTS();
+  Foundation::Shutdown();
+  return rc;
+}
