@@ -1,0 +1,89 @@
+#include "CrashReporter.h"
+
+#include "SysUtilsU.h"
+
+#include <QDebug>
+
+#include <execinfo.h>
+#include <cstdlib>
+#include <mutex>
+
+namespace qn {
+
+namespace {
+std::mutex gLock;
+TCrashHandler gHandler;
+
+void defaultHandler(const TCrashReport& r) {
+  qWarning().noquote() << QStringLiteral("Unhandled exception in %1: [%2] %3")
+                              .arg(r.Where, r.ExceptionClass, r.Message);
+}
+
+void deliver(TCrashReport report) noexcept {
+  try {
+    report.CallStack = CurrentCallStackText(2);
+    TCrashHandler h;
+    {
+      std::lock_guard<std::mutex> g(gLock);
+      h = gHandler;
+    }
+    if (h) h(report); else defaultHandler(report);
+  } catch (...) {
+    // A failing handler must not take the process down with it.
+  }
+}
+}  // namespace
+
+TCrashHandler SetCrashHandler(TCrashHandler handler) {
+  std::lock_guard<std::mutex> g(gLock);
+  TCrashHandler prev = std::move(gHandler);
+  gHandler = std::move(handler);
+  return prev;
+}
+
+void ReportException(const std::exception& e, const QString& where) noexcept {
+  try {
+    deliver({ExceptionClassName(e), ExceptionMessage(e), where, {}});
+  } catch (...) {
+  }
+}
+
+void ReportUnknownException(const QString& where) noexcept {
+  try {
+    deliver({QStringLiteral("unknown"), QStringLiteral("Unknown exception"), where, {}});
+  } catch (...) {
+  }
+}
+
+void ReportCurrentException(const QString& where) noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ReportException(e, where);
+  } catch (...) {
+    ReportUnknownException(where);
+  }
+}
+
+QString CurrentCallStackText(int skip) {
+  void* frames[64];
+  int n = backtrace(frames, 64);
+  char** symbols = backtrace_symbols(frames, n);
+  QStringList lines;
+  for (int i = 1 + skip; i < n; ++i)
+    lines << (symbols ? QString::fromLocal8Bit(symbols[i]) : QString::number(quintptr(frames[i]), 16));
+  std::free(symbols);
+  return lines.join(QLatin1Char('\n'));
+}
+
+bool RunGuarded(const std::function<void()>& f, const QString& where) noexcept {
+  try {
+    f();
+    return true;
+  } catch (...) {
+    ReportCurrentException(where);
+    return false;
+  }
+}
+
+}  // namespace qn
