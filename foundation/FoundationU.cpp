@@ -1,5 +1,6 @@
 #include "FoundationU.h"
 
+#include "ZuUtils.h"
 #include "lang/LangManager.h"
 
 #include <atomic>
@@ -15,12 +16,14 @@ void Init() {
   if (gInitialized.exchange(true)) return;
   gMainThread = QThread::currentThreadId();
   TLangManager::Instance().LoadEnglish();
+  TUIDUtils::Init();
   // Further process-wide services start here, in the order they depend on
   // one another; Shutdown stops them in reverse.
 }
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  TUIDUtils::Finalize();
 }
 
 bool IsInitialized() { return gInitialized; }
