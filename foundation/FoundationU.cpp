@@ -1,5 +1,6 @@
 #include "FoundationU.h"
 
+#include "ZuPendingDeletionsU.h"
 #include "lang/LangManager.h"
 
 #include <atomic>
@@ -21,6 +22,7 @@ void Init() {
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  RunPendingDeletions();
 }
 
 bool IsInitialized() { return gInitialized; }
