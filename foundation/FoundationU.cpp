@@ -1,5 +1,6 @@
 #include "FoundationU.h"
 
+#include "ZuPendingDeletionsU.h"
 #include "ZuUtils.h"
 #include "lang/LangManager.h"
 
@@ -23,6 +24,7 @@ void Init() {
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  RunPendingDeletions();
   TUIDUtils::Finalize();
 }
 
