@@ -1,5 +1,6 @@
 #include "FoundationU.h"
 
+#include "ZuUIScaleHelperU.h"
 #include "lang/LangManager.h"
 
 #include <atomic>
@@ -15,6 +16,7 @@ void Init() {
   if (gInitialized.exchange(true)) return;
   gMainThread = QThread::currentThreadId();
   TLangManager::Instance().LoadEnglish();
+  RegisterUIScaleParams();
   // Further process-wide services start here, in the order they depend on
   // one another; Shutdown stops them in reverse.
 }
