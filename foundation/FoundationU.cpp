@@ -5,6 +5,7 @@
 #include "ZuOneTimeExec.h"
 #include "ZuPendingDeletionsU.h"
 #include "ZuThreadUtilsU.h"
+#include "ZuUIScaleHelperU.h"
 #include "ZuUtils.h"
 #include "lang/LangManager.h"
 #include "uProcQueue.h"
@@ -28,6 +29,7 @@ void Init() {
   TUIDUtils::Init();
   TZuBaseThread::ClassInit();
   gMainThreadExecutor = std::make_unique<TDLLCheckSynchronizeExecutor>();
+  RegisterUIScaleParams();
   // Further process-wide services start here, in the order they depend on
   // one another; Shutdown stops them in reverse.
 }
