@@ -206,10 +206,7 @@ TRegistryStore& TRegistryStore::ForRoot(TRegRoot root) {
   const QString path = dir + QLatin1Char('/') + RegRootName(root) + QStringLiteral(".json");
   std::lock_guard<std::mutex> g(lock);
   auto& slot = stores[path];
-  if (!slot) {
-    CreatePrivateFolder(dir);
-    slot = std::make_unique<TRegistryStore>(path, root);
-  }
+  if (!slot) slot = std::make_unique<TRegistryStore>(path, root);
   return *slot;
 }
 
@@ -245,6 +242,7 @@ TRegKey TRegistryStore::Read() {
 
 bool TRegistryStore::Modify(const std::function<bool(TRegKey& root)>& change) {
   std::lock_guard<std::mutex> g(FLock);
+  CreatePrivateFolder(ExtractFileDir(FPath));  // also when removed since
   TFileLockGuard fileLock(FPath + QStringLiteral(".lock"));
   TRegKey root;
   if (!load(root)) {
