@@ -212,14 +212,15 @@ TRegistryStore& TRegistryStore::ForRoot(TRegRoot root) {
 
 bool TRegistryStore::load(TRegKey& root) const {
   root = TRegKey{};
-  QFile f(FPath);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
+  QByteArray bytes;
+  int err = 0;
+  // Read with one descriptor: a writer renames a new file over this one, so
+  // what is read is the old content or the new, whole.
+  if (!TryReadFile(FPath, bytes, &err)) return err == ENOENT;
   if (bytes.trimmed().isEmpty()) return true;
-  QJsonParseError err{};
-  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-  if (err.error != QJsonParseError::NoError || !doc.isObject()) return false;
+  QJsonParseError parseError{};
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+  if (parseError.error != QJsonParseError::NoError || !doc.isObject()) return false;
   return jsonToKey(doc.object().value(QStringLiteral("Key")).toObject(), root, 0);
 }
 
