@@ -1,0 +1,109 @@
+#include "ZuThreadUtilsU.h"
+
+#include "MainThreadSyncU.h"
+#include "clock/Clock.h"
+#include "crash/CrashReporter.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- list
+
+bool TZuBaseThreadList::Add(TZuBaseThread* aThread) {
+  std::lock_guard<std::mutex> g(FLock);
+  if (std::find(FItems.begin(), FItems.end(), aThread) != FItems.end()) return false;
+  FItems.push_back(aThread);
+  return true;
+}
+
+void TZuBaseThreadList::Remove(TZuBaseThread* aThread) {
+  std::lock_guard<std::mutex> g(FLock);
+  FItems.erase(std::remove(FItems.begin(), FItems.end(), aThread), FItems.end());
+}
+
+int TZuBaseThreadList::Count() const {
+  std::lock_guard<std::mutex> g(FLock);
+  return int(FItems.size());
+}
+
+int TZuBaseThreadList::CountIf(const std::function<bool(TZuBaseThread*)>& aPred) const {
+  std::lock_guard<std::mutex> g(FLock);
+  return int(std::count_if(FItems.begin(), FItems.end(), aPred));
+}
+
+void TZuBaseThreadList::TerminateAll() {
+  std::lock_guard<std::mutex> g(FLock);
+  for (TZuBaseThread* t : FItems) t->Terminate();
+}
+
+// ---------------------------------------------------------------- thread
+
+void TZuBaseThread::TDeleter::operator()(TZuBaseThread* t) const {
+  if (!t) return;
+  t->Terminate();
+  t->WaitFor();
+  delete t;
+}
+
+TZuBaseThread::~TZuBaseThread() {
+  // The owner normally stopped the thread already (TDeleter); this only
+  // keeps a forgotten one from outliving its object.
+  if (FThread.joinable()) {
+    Terminate();
+    WaitFor();
+  }
+}
+
+void TZuBaseThread::Start() {
+  if (FThread.joinable()) return;
+  FThread = std::thread([this] { Execute(); });
+}
+
+bool TZuBaseThread::WaitFor(int aTimeoutMs) {
+  if (!FThread.joinable()) return true;
+  if (FThread.get_id() == std::this_thread::get_id()) return false;
+  if (TMainThreadSync::WaitForServing(FFinishedEvent, aTimeoutMs) != TWaitResult::wrSignaled)
+    return false;
+  FThread.join();
+  return true;
+}
+
+void TZuBaseThread::Execute() {
+  ThreadList().Add(this);
+  bool workEnded = true;
+  try {
+    ExecuteWork();
+  } catch (const Exception& e) {
+    qn::RunGuarded([&] { HandleWorkException(e); }, QStringLiteral("TZuBaseThread.HandleWorkException"));
+  } catch (...) {
+    FFatalException = std::current_exception();
+    qn::ReportCurrentException(QStringLiteral("TZuBaseThread"));
+    workEnded = false;
+  }
+  if (workEnded) qn::RunGuarded([this] { AfterExecuteWork(); }, QStringLiteral("TZuBaseThread.AfterExecuteWork"));
+  DoTerminate();
+}
+
+void TZuBaseThread::DoTerminate() {
+  ThreadList().Remove(this);
+  FFinished = true;
+  FFinishedEvent.SetEvent();
+}
+
+int TZuBaseThread::GetThreadCount() { return ThreadList().Count(); }
+
+void TZuBaseThread::NotifyAllThreadsToTerminate(int aWaitMilliSecs) {
+  ThreadList().TerminateAll();
+  constexpr int stepMs = 50;
+  for (int waited = 0; waited < aWaitMilliSecs && GetThreadCount() > 0; waited += stepMs)
+    qn::Clock().SleepMs(stepMs);
+}
+
+TZuBaseThreadList& TZuBaseThread::ThreadList() {
+  // Never destroyed: a thread still ending during process exit may reach it.
+  static TZuBaseThreadList* list = new TZuBaseThreadList;
+  return *list;
+}
+
+void TZuBaseThread::ClassInit() { ThreadList(); }
+
+void TZuBaseThread::ClassFinalize() { ThreadList().TerminateAll(); }
