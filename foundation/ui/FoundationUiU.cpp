@@ -1,6 +1,8 @@
 #include "FoundationUiU.h"
 
+#include "ZuShellIconServiceU.h"
+
 namespace FoundationUi {
 void Init() {}
-void Shutdown() {}
+void Shutdown() { TZuShellIconService::FreeInst(); }
 }  // namespace FoundationUi
