@@ -1,5 +1,6 @@
 #include "FoundationU.h"
 
+#include "ZuLogger.h"
 #include "lang/LangManager.h"
 
 #include <atomic>
@@ -21,6 +22,7 @@ void Init() {
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  TZuLogger::FinalizeGlobalLogger();
 }
 
 bool IsInitialized() { return gInitialized; }
