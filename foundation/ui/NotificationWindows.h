@@ -30,6 +30,8 @@ public:
   // The animated close through the stack; without a stack the window just
   // goes (released after its current events).
   void Close();
+  // The timer behind the automatic close (tests watch it).
+  const qn::TClockTimer& AutoCloseTimer() const { return FAutoClose; }
 
 protected:
   // Closing through the window system runs the same animated close.
