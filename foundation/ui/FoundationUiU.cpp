@@ -20,6 +20,7 @@ void Init() {
 }
 
 void Shutdown() {
+  TZuShellIconService::FreeInst();
   if (!gStarted) return;
   gStarted = false;
   TZuShellIconService::FreeInst();
