@@ -20,7 +20,6 @@ void Init() {
 }
 
 void Shutdown() {
-  TZuShellIconService::FreeInst();
   if (!gStarted) return;
   gStarted = false;
   TZuShellIconService::FreeInst();
