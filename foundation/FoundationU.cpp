@@ -2,6 +2,7 @@
 
 #include "ZuFixDllThreadSynchronizeNotWorkIssue.h"
 #include "ZuIdledAction.h"
+#include "ZuLogger.h"
 #include "ZuOneTimeExec.h"
 #include "ZuPendingDeletionsU.h"
 #include "ZuThreadUtilsU.h"
@@ -36,6 +37,7 @@ void Init() {
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  TZuLogger::FinalizeGlobalLogger();
   TIdleQueue::FreeInstance();
   RunOnceFinalize();
   ProcQueue::Finalize();
