@@ -4,18 +4,24 @@
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
 #include "ZuShellIconServiceU.h"
+#include "ZuShellUtilsU.h"
+#include "ZuUiUtils.h"
 
 namespace FoundationUi {
 
 namespace {
 std::shared_ptr<IMsgBoxPresenter> gCorePresenter;
+TBusyCursorHook gCoreBusyCursor = nullptr;
 bool gStarted = false;
+
+void showBusyCursor(bool aBusy) { SetBusyCursor(aBusy); }
 }  // namespace
 
 void Init() {
   if (gStarted) return;
   gStarted = true;
   gCorePresenter = SetMsgBoxPresenter(std::make_shared<TQtMsgBoxPresenter>());
+  gCoreBusyCursor = SetShellBusyCursorHook(&showBusyCursor);
   InitNotificationWindowHelper();
 }
 
@@ -25,6 +31,7 @@ void Shutdown() {
   TZuShellIconService::FreeInst();
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
+  SetShellBusyCursorHook(gCoreBusyCursor);
   SetMsgBoxPresenter(std::move(gCorePresenter));
 }
 
