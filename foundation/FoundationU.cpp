@@ -2,8 +2,12 @@
 
 #include "ZuFixDllThreadSynchronizeNotWorkIssue.h"
 #include "ZuIdledAction.h"
+#include "ZuLogger.h"
 #include "ZuOneTimeExec.h"
+#include "ZuPendingDeletionsU.h"
 #include "ZuThreadUtilsU.h"
+#include "ZuUIScaleHelperU.h"
+#include "ZuUtils.h"
 #include "lang/LangManager.h"
 #include "uProcQueue.h"
 
@@ -23,19 +27,24 @@ void Init() {
   if (gInitialized.exchange(true)) return;
   gMainThread = QThread::currentThreadId();
   TLangManager::Instance().LoadEnglish();
+  TUIDUtils::Init();
   TZuBaseThread::ClassInit();
   gMainThreadExecutor = std::make_unique<TDLLCheckSynchronizeExecutor>();
+  RegisterUIScaleParams();
   // Further process-wide services start here, in the order they depend on
   // one another; Shutdown stops them in reverse.
 }
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  TZuLogger::FinalizeGlobalLogger();
   TIdleQueue::FreeInstance();
   RunOnceFinalize();
   ProcQueue::Finalize();
   gMainThreadExecutor.reset();
   TZuBaseThread::ClassFinalize();
+  RunPendingDeletions();
+  TUIDUtils::Finalize();
 }
 
 bool IsInitialized() { return gInitialized; }
