@@ -1,13 +1,9 @@
 #include "FoundationUiU.h"
 
-#include "ZuShellIconServiceU.h"
-
-namespace FoundationUi {
-void Init() {}
-void Shutdown() { TZuShellIconService::FreeInst(); }
 #include "ZuHintModuleU.h"
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
+#include "ZuShellIconServiceU.h"
 
 namespace FoundationUi {
 
@@ -28,6 +24,7 @@ void Shutdown() {
   gStarted = false;
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
+  TZuShellIconService::FreeInst();
   SetMsgBoxPresenter(std::move(gCorePresenter));
 }
 
