@@ -1,16 +1,14 @@
 #include "ZuBaseRecordU.h"
 
+#include "ZuFastRttiUtilsU.h"
 #include "ZuMormotUtils.h"
+#include "ZuUtils.h"
 #include "ZuRestBatchU.h"
-#include "clock/Clock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 
-#include <mutex>
-#include <unordered_set>
 
 namespace {
 
@@ -19,21 +17,6 @@ const QString cIdName = QStringLiteral("ID");
 bool isIdName(const QString& name) {
   return name.compare(cIdName, Qt::CaseInsensitive) == 0 ||
          name.compare(QLatin1String("RowID"), Qt::CaseInsensitive) == 0;
-}
-
-// Stand-in for the foundation's id generator until it is available here:
-// milliseconds since 1 January of the base year in the upper bits, 22
-// random bits below, never the same id twice in one run.
-qint64 interimGenerate64BitUUID(int offsetFromYear) {
-  static std::mutex lock;
-  static std::unordered_set<qint64> issued;
-  std::lock_guard<std::mutex> g(lock);
-  const QDateTime base(QDate(offsetFromYear, 1, 1), QTime(0, 0), Qt::LocalTime);
-  for (;;) {
-    const qint64 t = qAbs(base.msecsTo(qn::Clock().Now()));
-    const qint64 id = (t << 22) | qint64(QRandomGenerator::global()->bounded(0x3FFFFF));
-    if (issued.insert(id).second) return id;
-  }
 }
 
 QJsonValue toJson(TZuColumnKind kind, const QVariant& v) {
@@ -122,6 +105,32 @@ QVariant ZuColumnFromSql(TZuColumnKind kind, const QVariant& s) {
   }
 }
 
+std::shared_ptr<const TZuFieldTable> TZuRecordClass::MakeFieldTable(const QString& className,
+                                                                    const std::vector<TZuColumn>& columns) {
+  auto fieldKind = [](TZuColumnKind k) {
+    switch (k) {
+      case TZuColumnKind::Integer: return TZuFieldKind::fkInteger;
+      case TZuColumnKind::Float: return TZuFieldKind::fkFloat;
+      case TZuColumnKind::Boolean: return TZuFieldKind::fkBoolean;
+      case TZuColumnKind::DateTime: return TZuFieldKind::fkDateTime;
+      default: return TZuFieldKind::fkString;
+    }
+  };
+  std::vector<TZuField> fields;
+  fields.push_back(ZuField<TZuBaseRecord>(
+      cIdName, TZuFieldKind::fkInteger, [](const TZuBaseRecord& r) { return r.ID; },
+      [](TZuBaseRecord& r, const QVariant& v) { r.ID = v.toLongLong(); }));
+  for (const TZuColumn& c : columns) {
+    TZuField f;
+    f.Name = c.Name;
+    f.Kind = fieldKind(c.Kind);
+    f.Get = [get = c.Get](const TZuObject& o) { return get(static_cast<const TZuBaseRecord&>(o)); };
+    f.Set = [set = c.Set](TZuObject& o, const QVariant& v) { set(static_cast<TZuBaseRecord&>(o), v); };
+    fields.push_back(std::move(f));
+  }
+  return std::make_shared<TZuFieldTable>(className, &TZuObject::StaticFieldTable(), std::move(fields));
+}
+
 int TZuSQLTable::ColumnIndex(const QString& name) const {
   for (int i = 0; i < Columns.size(); ++i)
     if (Columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
@@ -130,9 +139,10 @@ int TZuSQLTable::ColumnIndex(const QString& name) const {
 
 // ---------------------------------------------------------------- TZuBaseRecord
 
-qint64 TZuBaseRecord::GenerateUID() { return interimGenerate64BitUUID(2000); }
+qint64 TZuBaseRecord::GenerateUID() { return TUIDUtils::Generate64BitUUIDAndCheckDuplicate(2000); }
 
 TZuBaseRecord& TZuBaseRecord::operator=(const TZuBaseRecord& other) {
+  TZuObject::operator=(other);
   ID = other.ID;
   return *this;
 }
@@ -196,19 +206,15 @@ bool TZuBaseRecord::ValidateData(QString& aErrMsg, bool) {
 }
 
 QVariant TZuBaseRecord::GetFieldValue(const QString& aName) const {
-  if (isIdName(aName)) return QVariant(ID);
-  const TZuColumn* c = RecordClass().FindColumn(aName);
-  return c ? c->Get(*this) : QVariant();
+  const TZuField* f = FieldTable().FindField(isIdName(aName) ? cIdName : aName);
+  return f && f->CanRead() ? f->Get(*this) : QVariant();
 }
 
 bool TZuBaseRecord::SetFieldValue(const QString& aName, const QVariant& aValue) {
-  if (isIdName(aName)) {
-    ID = aValue.toLongLong();
-    return true;
-  }
-  const TZuColumn* c = RecordClass().FindColumn(aName);
-  if (c) c->Set(*this, aValue);
-  return c != nullptr;
+  const TZuField* f = FieldTable().FindField(isIdName(aName) ? cIdName : aName);
+  if (!f || !f->CanWrite()) return false;
+  f->Set(*this, aValue);
+  return true;
 }
 
 void TZuBaseRecord::FillPrepare(std::shared_ptr<const TZuSQLTable> aTable) {
@@ -277,7 +283,7 @@ int TZuBaseRecord::GetRowCount() const { return FFillTable ? FFillTable->RowCoun
 bool TZuBaseRecord::IterateToEndAndFillWithFieldValue(QStringList& aStrings, const QString& aFieldName) {
   if (!FillRewind()) return false;
   QStringList lines;
-  while (FillOne()) lines << GetFieldValue(aFieldName).toString();
+  while (FillOne()) lines << TZuFastRttiUtils::GetPublishedPropValue(this, aFieldName);
   aStrings << lines;
   return !lines.isEmpty();
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "SQLite3DbU.h"
+#include "ZuObjectU.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -68,6 +69,9 @@ TZuColumn ZuColumn(const char* name, T R::*member, std::optional<TZuColumnKind> 
 struct TZuRecordClass {
   QString TableName;
   std::vector<TZuColumn> Columns;
+  // The same columns, with "ID" first, as the field table through which
+  // records are read and written by name like any other object.
+  std::shared_ptr<const TZuFieldTable> Fields;
   std::function<std::unique_ptr<TZuBaseRecord>()> Create;
   // IsCaselessRecord: text columns compare with "WIN32CASE", date-times
   // with "NOCASE".
@@ -75,14 +79,18 @@ struct TZuRecordClass {
   // CreateTableSpecificIndexes: empty in the base.
   std::function<void(TZuSQLRestServerDB&)> CreateTableSpecificIndexes;
 
+  // The class name defaults to "TSQL" followed by the table name.
   template <class R>
-  static TZuRecordClass Of(QString tableName, std::vector<TZuColumn> columns) {
+  static TZuRecordClass Of(QString tableName, std::vector<TZuColumn> columns, QString className = {}) {
     TZuRecordClass c;
     c.TableName = std::move(tableName);
     c.Columns = std::move(columns);
     c.Create = [] { return std::unique_ptr<TZuBaseRecord>(new R); };
+    c.Fields = MakeFieldTable(className.isEmpty() ? QStringLiteral("TSQL") + c.TableName : className, c.Columns);
     return c;
   }
+  static std::shared_ptr<const TZuFieldTable> MakeFieldTable(const QString& className,
+                                                             const std::vector<TZuColumn>& columns);
   // Case-insensitive; nullptr / -1 when absent ("ID" is not a column here).
   const TZuColumn* FindColumn(const QString& name) const;
   int ColumnIndex(const QString& name) const;
@@ -105,18 +113,20 @@ struct TZuSQLTable {
   int ColumnIndex(const QString& name) const;  // case-insensitive, -1 when absent
 };
 
-class TZuBaseRecord {
+class TZuBaseRecord : public TZuObject {
 public:
   // The smallest valid id; a reset record has id 0.
   static constexpr qint64 cMinValidId = 1;
 
   TZuBaseRecord() = default;
   // Copies hold the values, not the fill table.
-  TZuBaseRecord(const TZuBaseRecord& other) : ID(other.ID) {}
+  TZuBaseRecord(const TZuBaseRecord& other) : TZuObject(other), ID(other.ID) {}
   TZuBaseRecord& operator=(const TZuBaseRecord& other);
-  virtual ~TZuBaseRecord() = default;
+  ~TZuBaseRecord() override = default;
 
   virtual const TZuRecordClass& RecordClass() const = 0;
+  const TZuFieldTable& FieldTable() const override { return *RecordClass().Fields; }
+  TZuObject* NewInstance() const override { return RecordClass().Create().release(); }
 
   qint64 ID = 0;
 
