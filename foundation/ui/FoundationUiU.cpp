@@ -1,13 +1,9 @@
 #include "FoundationUiU.h"
 
-#include "ZuShellIconServiceU.h"
-
-namespace FoundationUi {
-void Init() {}
-void Shutdown() { TZuShellIconService::FreeInst(); }
 #include "ZuHintModuleU.h"
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
+#include "ZuShellIconServiceU.h"
 
 namespace FoundationUi {
 
@@ -26,6 +22,7 @@ void Init() {
 void Shutdown() {
   if (!gStarted) return;
   gStarted = false;
+  TZuShellIconService::FreeInst();
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
   SetMsgBoxPresenter(std::move(gCorePresenter));
