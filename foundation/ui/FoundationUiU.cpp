@@ -1,33 +1,37 @@
 #include "FoundationUiU.h"
 
-#include "ZuShellIconServiceU.h"
-
-namespace FoundationUi {
-void Init() {}
-void Shutdown() { TZuShellIconService::FreeInst(); }
 #include "ZuHintModuleU.h"
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
+#include "ZuShellIconServiceU.h"
+#include "ZuShellUtilsU.h"
+#include "ZuUiUtils.h"
 
 namespace FoundationUi {
 
 namespace {
 std::shared_ptr<IMsgBoxPresenter> gCorePresenter;
+TBusyCursorHook gCoreBusyCursor = nullptr;
 bool gStarted = false;
+
+void showBusyCursor(bool aBusy) { SetBusyCursor(aBusy); }
 }  // namespace
 
 void Init() {
   if (gStarted) return;
   gStarted = true;
   gCorePresenter = SetMsgBoxPresenter(std::make_shared<TQtMsgBoxPresenter>());
+  gCoreBusyCursor = SetShellBusyCursorHook(&showBusyCursor);
   InitNotificationWindowHelper();
 }
 
 void Shutdown() {
   if (!gStarted) return;
   gStarted = false;
+  TZuShellIconService::FreeInst();
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
+  SetShellBusyCursorHook(gCoreBusyCursor);
   SetMsgBoxPresenter(std::move(gCorePresenter));
 }
 
