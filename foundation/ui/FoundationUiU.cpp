@@ -1,5 +1,10 @@
 #include "FoundationUiU.h"
 
+#include "ZuShellIconServiceU.h"
+
+namespace FoundationUi {
+void Init() {}
+void Shutdown() { TZuShellIconService::FreeInst(); }
 #include "ZuHintModuleU.h"
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
