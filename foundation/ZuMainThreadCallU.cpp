@@ -1,13 +1,11 @@
 #include "ZuMainThreadCallU.h"
 
 #include "FoundationU.h"
+#include "MainThreadSyncU.h"
 #include "crash/CrashReporter.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
-
-#include <exception>
 
 namespace qn {
 
@@ -17,34 +15,24 @@ bool IsMainThread() {
   return QThread::currentThreadId() == Foundation::MainThreadId();
 }
 
+// Both go through the foundation's main-thread executor (TMainThreadSync),
+// which Foundation::Init starts; without an application object there is no
+// event loop to hand work to, and the call runs where it is.
+
 void SyncWithMainThread(const std::function<void()>& f) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || IsMainThread()) {
+  if (!QCoreApplication::instance() || IsMainThread()) {
     f();
     return;
   }
-  std::exception_ptr failure;
-  QMetaObject::invokeMethod(
-      app,
-      [&f, &failure] {
-        try {
-          f();
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      },
-      Qt::BlockingQueuedConnection);
-  if (failure) std::rethrow_exception(failure);
+  TMainThreadSync::Synchronize(f);
 }
 
 void QueueToMainThread(std::function<void()> f, const QString& where) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) {
+  if (!QCoreApplication::instance()) {
     RunGuarded(f, where);
     return;
   }
-  QMetaObject::invokeMethod(
-      app, [f = std::move(f), where] { RunGuarded(f, where); }, Qt::QueuedConnection);
+  TMainThreadSync::ForceQueue([f = std::move(f), where] { RunGuarded(f, where); });
 }
 
 }  // namespace qn

@@ -1,13 +1,9 @@
 #include "FoundationUiU.h"
 
-#include "ZuShellIconServiceU.h"
-
-namespace FoundationUi {
-void Init() {}
-void Shutdown() { TZuShellIconService::FreeInst(); }
 #include "ZuHintModuleU.h"
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
+#include "ZuShellIconServiceU.h"
 
 namespace FoundationUi {
 
@@ -24,6 +20,7 @@ void Init() {
 }
 
 void Shutdown() {
+  TZuShellIconService::FreeInst();
   if (!gStarted) return;
   gStarted = false;
   FreeNotificationWindowHelper();
