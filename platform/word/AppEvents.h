@@ -13,14 +13,14 @@ namespace word {
 
 // Declaration order is Word's.
 struct AppEventHandlers {
-  std::function<void()> Quit;
-  std::function<void()> DocumentChange;
-  std::function<void(DocumentPtr)> DocumentOpen;
-  std::function<void(DocumentPtr, bool& Cancel)> DocumentBeforeClose;
-  std::function<void(DocumentPtr, bool& SaveAsUI, bool& Cancel)> DocumentBeforeSave;
-  std::function<void(DocumentPtr)> NewDocument;
-  std::function<void(DocumentPtr, WindowPtr)> WindowActivate;
-  std::function<void(SelectionPtr)> WindowSelectionChange;
+  std::function<void()> Quit{};
+  std::function<void()> DocumentChange{};
+  std::function<void(DocumentPtr)> DocumentOpen{};
+  std::function<void(DocumentPtr, bool& Cancel)> DocumentBeforeClose{};
+  std::function<void(DocumentPtr, bool& SaveAsUI, bool& Cancel)> DocumentBeforeSave{};
+  std::function<void(DocumentPtr)> NewDocument{};
+  std::function<void(DocumentPtr, WindowPtr)> WindowActivate{};
+  std::function<void(SelectionPtr)> WindowSelectionChange{};
 };
 
 enum class AppEvent {

@@ -21,18 +21,6 @@ using wordtest::RawEntry;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  f.open(QIODevice::ReadOnly);
-  return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
-
 // ---------------------------------------------------------------- names
 
 TEST(PartName, ResolvesAndRelativises) {
@@ -173,12 +161,12 @@ TEST(PackageRoundTrip, UntouchedPartsAreCopiedRaw) {
     }
     const QString copy = dir.filePath(QLatin1String(in.name) + QStringLiteral(".docx"));
     QFile::copy(source, copy);
-    const QByteArray before = ReadAll(copy);
+    const QByteArray before = qntest::ReadFile(copy);
     DocumentPtr doc = app->Documents()->Open({.FileName = copy});
     const QString out = dir.filePath(QLatin1String(in.name) + QStringLiteral("-out.docx"));
     ASSERT_TRUE(doc->SaveAs({.FileName = out}));
     doc->Close();
-    EXPECT_EQ(ReadAll(copy), before) << in.name << ": the input changed";
+    EXPECT_EQ(qntest::ReadFile(copy), before) << in.name << ": the input changed";
 
     const auto a = wordtest::ReadStored(copy);
     const auto b = wordtest::ReadStored(out);
@@ -234,7 +222,7 @@ TEST(DamagedFiles, RaiseTheRightErrorAndLeaveTheInputAlone) {
   const QString docRels = QStringLiteral("word/_rels/document.xml.rels");
   const QString doc = QStringLiteral("word/document.xml");
   const std::vector<DamagedCase> cases = {
-      {"truncated zip", "t.docx", [] { const QByteArray b = ReadAll(wordtest::fixtures::Blank()); return b.left(b.size() / 2); },
+      {"truncated zip", "t.docx", [] { const QByteArray b = qntest::ReadFile(wordtest::fixtures::Blank()); return b.left(b.size() / 2); },
        WordError::Damaged, "zip"},
       {"not a zip at all", "g.docx", [] { return QByteArray("this is not a Word document at all"); }, WordError::Damaged,
        "not a Word document"},
@@ -298,7 +286,7 @@ TEST(DamagedFiles, RaiseTheRightErrorAndLeaveTheInputAlone) {
   for (const auto& c : cases) {
     const QString path = dir.filePath(QLatin1String(c.fileName));
     const QByteArray bytes = c.bytes();
-    WriteAll(path, bytes);
+    qntest::WriteFile(path, bytes);
     try {
       app->Documents()->Open({.FileName = path});
       ADD_FAILURE() << c.name << ": opened";
@@ -307,7 +295,7 @@ TEST(DamagedFiles, RaiseTheRightErrorAndLeaveTheInputAlone) {
       EXPECT_TRUE(e.Message().contains(QLatin1String(c.messagePart))) << c.name << ": " << e.Message().toStdString();
       EXPECT_EQ(e.ClassName(), QStringLiteral("EOleException"));
     }
-    EXPECT_EQ(ReadAll(path), bytes) << c.name << ": the input changed";
+    EXPECT_EQ(qntest::ReadFile(path), bytes) << c.name << ": the input changed";
     EXPECT_EQ(app->Documents()->Count(), 0) << c.name;
   }
 }
@@ -315,7 +303,7 @@ TEST(DamagedFiles, RaiseTheRightErrorAndLeaveTheInputAlone) {
 TEST(DamagedFiles, ConverterMessageForDocFilesIsExact) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("old.doc"));
-  WriteAll(path, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+  qntest::WriteFile(path, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
   ApplicationConfig config;
   config.sofficePath = QStringLiteral("-");
   try {
