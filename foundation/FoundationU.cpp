@@ -1,26 +1,50 @@
 #include "FoundationU.h"
 
+#include "ZuFixDllThreadSynchronizeNotWorkIssue.h"
+#include "ZuIdledAction.h"
+#include "ZuLogger.h"
+#include "ZuOneTimeExec.h"
+#include "ZuPendingDeletionsU.h"
+#include "ZuThreadUtilsU.h"
+#include "ZuUIScaleHelperU.h"
+#include "ZuUtils.h"
 #include "lang/LangManager.h"
+#include "uProcQueue.h"
 
 #include <atomic>
+#include <memory>
 
 namespace Foundation {
 
 namespace {
 std::atomic<bool> gInitialized{false};
 std::atomic<Qt::HANDLE> gMainThread{nullptr};
+// Runs the calls workers hand to the main thread until a host installs its own.
+std::unique_ptr<TDLLCheckSynchronizeExecutor> gMainThreadExecutor;
 }  // namespace
 
 void Init() {
   if (gInitialized.exchange(true)) return;
   gMainThread = QThread::currentThreadId();
   TLangManager::Instance().LoadEnglish();
+  TUIDUtils::Init();
+  TZuBaseThread::ClassInit();
+  gMainThreadExecutor = std::make_unique<TDLLCheckSynchronizeExecutor>();
+  RegisterUIScaleParams();
   // Further process-wide services start here, in the order they depend on
   // one another; Shutdown stops them in reverse.
 }
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  TZuLogger::FinalizeGlobalLogger();
+  TIdleQueue::FreeInstance();
+  RunOnceFinalize();
+  ProcQueue::Finalize();
+  gMainThreadExecutor.reset();
+  TZuBaseThread::ClassFinalize();
+  RunPendingDeletions();
+  TUIDUtils::Finalize();
 }
 
 bool IsInitialized() { return gInitialized; }

@@ -1,6 +1,31 @@
 #include "FoundationUiU.h"
 
+#include "ZuHintModuleU.h"
+#include "ZuNotificationWindowHelper.h"
+#include "ZuQtMsgBoxPresenterU.h"
+#include "ZuShellIconServiceU.h"
+
 namespace FoundationUi {
-void Init() {}
-void Shutdown() {}
+
+namespace {
+std::shared_ptr<IMsgBoxPresenter> gCorePresenter;
+bool gStarted = false;
+}  // namespace
+
+void Init() {
+  if (gStarted) return;
+  gStarted = true;
+  gCorePresenter = SetMsgBoxPresenter(std::make_shared<TQtMsgBoxPresenter>());
+  InitNotificationWindowHelper();
+}
+
+void Shutdown() {
+  if (!gStarted) return;
+  gStarted = false;
+  TZuShellIconService::FreeInst();
+  FreeNotificationWindowHelper();
+  TZuHintModule::FreeInst();
+  SetMsgBoxPresenter(std::move(gCorePresenter));
+}
+
 }  // namespace FoundationUi
