@@ -3,6 +3,7 @@
 #include "TobrinUtils.h"
 #include "ZuFixDllThreadSynchronizeNotWorkIssue.h"
 #include "ZuIdledAction.h"
+#include "ZuLogger.h"
 #include "ZuOneTimeExec.h"
 #include "ZuPendingDeletionsU.h"
 #include "ZuThreadUtilsU.h"
@@ -39,6 +40,7 @@ void Init() {
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
   TZuHelper::FreeGlobal();
+  TZuLogger::FinalizeGlobalLogger();
   TIdleQueue::FreeInstance();
   RunOnceFinalize();
   ProcQueue::Finalize();

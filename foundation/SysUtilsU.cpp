@@ -120,6 +120,13 @@ QString Format(const QString& pattern, TVarRecs argList) {
     if (argIdx < 0 || argIdx >= int(args.size())) formatError(pattern);
     return args[size_t(argIdx++)];
   };
+  // An integer argument standing in for '*' (index, width or precision);
+  // bounded like the numbers written in the pattern.
+  auto takeStarArg = [&]() -> int {
+    const TVarRec& a = takeArg();
+    if (!a.isInteger() || a.toInt64() > 1000000 || a.toInt64() < -1000000) formatError(pattern);
+    return int(a.toInt64());
+  };
   auto readNumber = [&](int& i, int& value) -> bool {
     int start = i;
     qint64 v = 0;
@@ -142,9 +149,7 @@ QString Format(const QString& pattern, TVarRecs argList) {
     // [index ":"]
     int save = i, num = 0;
     if (pattern[i] == QLatin1Char('*') && i + 1 < n && pattern[i + 1] == QLatin1Char(':')) {
-      const TVarRec& a = takeArg();
-      if (!a.isInteger()) formatError(pattern);
-      argIdx = int(a.toInt64());
+      argIdx = takeStarArg();
       i += 2;
     } else if (readNumber(i, num) && i < n && pattern[i] == QLatin1Char(':')) {
       argIdx = num;
@@ -156,9 +161,7 @@ QString Format(const QString& pattern, TVarRecs argList) {
     if (i < n && pattern[i] == QLatin1Char('-')) { leftAlign = true; ++i; }
     int width = -1;
     if (i < n && pattern[i] == QLatin1Char('*')) {
-      const TVarRec& a = takeArg();
-      if (!a.isInteger()) formatError(pattern);
-      width = int(a.toInt64());
+      width = takeStarArg();
       ++i;
     } else if (readNumber(i, num)) {
       width = num;
@@ -167,9 +170,7 @@ QString Format(const QString& pattern, TVarRecs argList) {
     if (i < n && pattern[i] == QLatin1Char('.')) {
       ++i;
       if (i < n && pattern[i] == QLatin1Char('*')) {
-        const TVarRec& a = takeArg();
-        if (!a.isInteger()) formatError(pattern);
-        prec = int(a.toInt64());
+        prec = takeStarArg();
         ++i;
       } else if (!readNumber(i, prec)) {
         prec = 0;
@@ -277,7 +278,7 @@ QDateTime DateTimeToQDateTime(TDateTime value, Qt::TimeSpec spec) {
   double days = std::trunc(value);
   double frac = std::fabs(value - days);
   qint64 ms = qint64(std::llround(frac * MSecsPerDay));
-  if (ms >= qint64(MSecsPerDay)) { ms -= qint64(MSecsPerDay); days += value < 0 ? -1 : 1; }
+  if (ms >= qint64(MSecsPerDay)) { ms -= qint64(MSecsPerDay); days += 1; }  // the next calendar day, also before 1899
   QDate d = kEpoch.addDays(qint64(days));
   return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), spec);
 }

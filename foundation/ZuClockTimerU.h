@@ -22,6 +22,8 @@ public:
   void Start(qint64 ms, std::function<void()> onFire);
   void Stop();
   bool IsActive() const { return FActive; }
+  // The clock time (MonotonicMs) it fires at, while active.
+  qint64 DueAt() const { return FDue; }
 
   // How often a timer on a test clock looks at the clock, in real ms.
   static constexpr int PollIntervalMs = 5;

@@ -367,13 +367,39 @@ bool GetFileDateTimes(const QString& path, TDateTime& creation, TDateTime& lastA
   return true;
 }
 
+bool TryReadFile(const QString& path, QByteArray& bytes, int* errorCode) {
+  auto failed = [&](int err) {
+    if (errorCode) *errorCode = err;
+    return false;
+  };
+  if (!isUsablePath(path)) return failed(ENOENT);
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed(errno);
+  QByteArray out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return failed(err);
+    }
+    if (n == 0) break;
+    out.append(buf, n);
+  }
+  ::close(fd);
+  bytes = std::move(out);
+  if (errorCode) *errorCode = 0;
+  return true;
+}
+
 void LoadStreamFromFile(QByteArray& stream, const QString& path) {
-  QFile f(path);
-  if (!isUsablePath(path) || !f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
-  QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError)
-    throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, f.errorString()));
+  int err = 0;
+  QByteArray data;
+  if (!TryReadFile(path, data, &err))
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(err))));
   stream = std::move(data);
 }
 

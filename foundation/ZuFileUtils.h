@@ -116,6 +116,10 @@ bool WaitForFileModifiedAfter(const QString& path, qint64 aTimeoutMs, qint64 aSl
 // cannot be looked at.
 bool GetFileDateTimes(const QString& path, TDateTime& creation, TDateTime& lastAccess,
                       TDateTime& lastWrite);
+// Reads the whole file with one descriptor, so a file replaced by rename
+// meanwhile is read whole, old or new. False with the errno value in
+// errorCode when it cannot be read.
+bool TryReadFile(const QString& path, QByteArray& bytes, int* errorCode = nullptr);
 // The whole file into stream (replacing its content). Raises EFOpenError
 // when the file cannot be read.
 void LoadStreamFromFile(QByteArray& stream, const QString& path);

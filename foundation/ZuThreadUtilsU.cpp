@@ -1,6 +1,5 @@
 #include "ZuThreadUtilsU.h"
 
-#include "MainThreadSyncU.h"
 #include "clock/Clock.h"
 #include "crash/CrashReporter.h"
 
@@ -37,57 +36,17 @@ void TZuBaseThreadList::TerminateAll() {
 
 // ---------------------------------------------------------------- thread
 
-void TZuBaseThread::TDeleter::operator()(TZuBaseThread* t) const {
-  if (!t) return;
-  t->Terminate();
-  t->WaitFor();
-  delete t;
-}
-
-TZuBaseThread::~TZuBaseThread() {
-  // The owner normally stopped the thread already (TDeleter); this only
-  // keeps a forgotten one from outliving its object.
-  if (FThread.joinable()) {
-    Terminate();
-    WaitFor();
-  }
-}
-
-void TZuBaseThread::Start() {
-  if (FThread.joinable()) return;
-  FThread = std::thread([this] { Execute(); });
-}
-
-bool TZuBaseThread::WaitFor(int aTimeoutMs) {
-  if (!FThread.joinable()) return true;
-  if (FThread.get_id() == std::this_thread::get_id()) return false;
-  if (TMainThreadSync::WaitForServing(FFinishedEvent, aTimeoutMs) != TWaitResult::wrSignaled)
-    return false;
-  FThread.join();
-  return true;
-}
-
 void TZuBaseThread::Execute() {
   ThreadList().Add(this);
-  bool workEnded = true;
   try {
     ExecuteWork();
   } catch (const Exception& e) {
     qn::RunGuarded([&] { HandleWorkException(e); }, QStringLiteral("TZuBaseThread.HandleWorkException"));
-  } catch (...) {
-    FFatalException = std::current_exception();
-    qn::ReportCurrentException(QStringLiteral("TZuBaseThread"));
-    workEnded = false;
   }
-  if (workEnded) qn::RunGuarded([this] { AfterExecuteWork(); }, QStringLiteral("TZuBaseThread.AfterExecuteWork"));
-  DoTerminate();
+  AfterExecuteWork();
 }
 
-void TZuBaseThread::DoTerminate() {
-  ThreadList().Remove(this);
-  FFinished = true;
-  FFinishedEvent.SetEvent();
-}
+void TZuBaseThread::DoTerminate() { ThreadList().Remove(this); }
 
 int TZuBaseThread::GetThreadCount() { return ThreadList().Count(); }
 

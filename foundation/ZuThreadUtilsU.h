@@ -4,17 +4,14 @@
 // after-work step. Threads are asked to terminate, never killed.
 #pragma once
 
-#include "SyncObjsU.h"
 #include "SysUtilsU.h"
+#include "ThreadU.h"
 
 #include <QList>
 
-#include <atomic>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class TZuBaseThread;
@@ -61,34 +58,16 @@ private:
 using TMainThreadCallBackProc =
     std::function<void(int aMsgId, const std::shared_ptr<void>& aMsgData, bool aMainThreadFreeData)>;
 
-class TZuBaseThread {
+class TZuBaseThread : public TThread {
 public:
-  // Creates a thread of class T (constructed with aArgs) and starts it unless
-  // aCreateToSuspend; the returned pointer terminates and waits for the
-  // thread before destroying it, so the derived parts outlive the body.
-  struct TDeleter {
-    void operator()(TZuBaseThread* t) const;
-  };
+  // Creates a thread of class T (constructed with aArgs) and starts it
+  // unless aCreateToSuspend. The pointer terminates and waits on destruction.
   template <class T, class... A>
-  static std::unique_ptr<T, TDeleter> Create(bool aCreateToSuspend, A&&... aArgs) {
-    std::unique_ptr<T, TDeleter> t(new T(std::forward<A>(aArgs)...));
+  static std::unique_ptr<T, TThread::TDeleter> Create(bool aCreateToSuspend, A&&... aArgs) {
+    std::unique_ptr<T, TThread::TDeleter> t(new T(std::forward<A>(aArgs)...));
     if (!aCreateToSuspend) t->Start();
     return t;
   }
-
-  virtual ~TZuBaseThread();
-  TZuBaseThread(const TZuBaseThread&) = delete;
-  TZuBaseThread& operator=(const TZuBaseThread&) = delete;
-
-  void Start();
-  void Terminate() { FTerminated = true; }
-  bool Terminated() const { return FTerminated; }
-  bool Finished() const { return FFinished; }
-  // Waits until the body has ended (serving main-thread calls meanwhile when
-  // called on the main thread); false on time-out.
-  bool WaitFor(int aTimeoutMs = TEvent::INFINITE);
-  // The exception that ended the body, when one did.
-  std::exception_ptr FatalException() const { return FFatalException; }
 
   // For descendants; the base class never reads them.
   const TMainThreadCallBackProc& MainThreadCallback() const { return FMainThreadCallback; }
@@ -97,7 +76,7 @@ public:
 
   static int GetThreadCount();
   // Asks every listed thread to terminate; with aWaitMilliSecs > 0 waits in
-  // 50 ms steps (on the injectable clock) until none is listed or the time is up.
+  // 50 ms steps (on the injectable clock) while any is still listed.
   static void NotifyAllThreadsToTerminate(int aWaitMilliSecs);
   static TZuBaseThreadList& ThreadList();
   static void ClassInit();
@@ -105,21 +84,19 @@ public:
 
 protected:
   TZuBaseThread() = default;
+  // The work. An Exception it raises goes to HandleWorkException and is then
+  // discarded; any other exception ends the body without AfterExecuteWork.
   virtual void ExecuteWork() {}
   virtual void AfterExecuteWork() {}
   virtual void HandleWorkException(const Exception&) {}
+  QString ThreadName() const override { return QStringLiteral("TZuBaseThread"); }
 
 private:
-  void Execute();
-  void DoTerminate();
+  void Execute() final;
+  void DoTerminate() override;
 
-  std::thread FThread;
-  std::atomic<bool> FTerminated{false};
-  std::atomic<bool> FFinished{false};
-  TEvent FFinishedEvent{true, false};
-  std::exception_ptr FFatalException;
   TMainThreadCallBackProc FMainThreadCallback;
   QList<TTerminationEvent*> FUpstreamThreadTerminationFlags;
 };
 
-template <class T> using TZuThreadPtr = std::unique_ptr<T, TZuBaseThread::TDeleter>;
+template <class T> using TZuThreadPtr = std::unique_ptr<T, TThread::TDeleter>;

@@ -1,11 +1,10 @@
 #include "ZuUtils.h"
 
-#include "FoundationU.h"
+#include "ZuMainThreadCallU.h"
 #include "ZuObjectU.h"
 #include "clock/Clock.h"
 
 #include <QSet>
-#include <QThread>
 
 #include <memory>
 #include <mutex>
@@ -62,7 +61,7 @@ qsizetype TUIDUtils::IssuedCount() {
 
 // ---------------------------------------------------------------- TZuUtils
 
-bool TZuUtils::IsMainThread() { return QThread::currentThreadId() == Foundation::MainThreadId(); }
+bool TZuUtils::IsMainThread() { return qn::IsMainThread(); }
 
 bool TZuUtils::TryCloneObject(const TZuObject* aSrcObj, TZuObject*& aDestObj) {
   aDestObj = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SysUtilsU.h"
+#include "ZuNotificationTypeU.h"
 
 #include <QPoint>
 
@@ -12,7 +13,6 @@
 class TZuObject;
 
 enum TBinaryBitness { bbUnknown, bb32bit, bb64bit };
-enum TNotificationType { ntInfo, ntSuccess, ntError, ntWarning };
 enum TNodeVisitOrder { nvoPreOrder, nvoInOrder, nvoPostOrder };
 
 // Process-wide ids: unique within the run, and across runs through their time
@@ -32,7 +32,9 @@ public:
 
 class TZuUtils {
 public:
-  // The calling thread is the one Foundation::Init ran on.
+  // The calling thread is the main thread (qn::IsMainThread: the Qt
+  // application's thread, or before there is one the thread that started
+  // the foundation).
   static bool IsMainThread();
   // A copy of aSrcObj: a TZuPersistent through NewInstance + Assign, an
   // IZuCloneable through Clone. False (and aDestObj nullptr) when the object

@@ -14,6 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-dejavu-core
   # outside judges of the Word files we write, and the format converter
   pandoc python3-docx libreoffice-writer-nogui fonts-liberation2
+  # the shell stand-in opens files, folders, URLs and mail with xdg-open
+  xdg-utils
 )
 
 missing=()

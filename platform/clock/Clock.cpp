@@ -86,6 +86,11 @@ IClock& Clock() {
 std::shared_ptr<IClock> SetClock(std::shared_ptr<IClock> clock) {
   std::lock_guard<std::mutex> g(gClockLock);
   auto prev = current();
+  // Clock() hands out plain references, and a worker may still be sleeping on
+  // the clock being replaced: every clock once installed stays alive until
+  // the process ends (only tests swap clocks, a handful per program).
+  static std::vector<std::shared_ptr<IClock>> retired;
+  retired.push_back(prev);
   current() = clock ? std::move(clock) : std::make_shared<TSystemClock>();
   return prev;
 }

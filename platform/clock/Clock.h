@@ -51,7 +51,8 @@ private:
   std::vector<qint64> FSleeps;
 };
 
-// The clock in force for the process.
+// The clock in force for the process. The reference stays valid after the
+// clock is replaced, so a thread sleeping on it is never left dangling.
 IClock& Clock();
 // Installs a clock (nullptr: the system clock again); returns the previous one.
 std::shared_ptr<IClock> SetClock(std::shared_ptr<IClock> clock);

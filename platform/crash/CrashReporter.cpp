@@ -1,6 +1,7 @@
 #include "CrashReporter.h"
 
 #include "SysUtilsU.h"
+#include "ZuLogger.h"
 
 #include <QDebug>
 
@@ -20,6 +21,9 @@ void defaultHandler(const TCrashReport& r) {
 }
 
 void deliver(TCrashReport report) noexcept {
+  // Every catch site reports here, so this is where the debug log learns of
+  // the exceptions the program caught.
+  TZuLogger::LogCaughtException(report.ExceptionClass, report.Message, report.Where);
   try {
     report.CallStack = CurrentCallStackText(2);
     TCrashHandler h;

@@ -206,23 +206,21 @@ TRegistryStore& TRegistryStore::ForRoot(TRegRoot root) {
   const QString path = dir + QLatin1Char('/') + RegRootName(root) + QStringLiteral(".json");
   std::lock_guard<std::mutex> g(lock);
   auto& slot = stores[path];
-  if (!slot) {
-    CreatePrivateFolder(dir);
-    slot = std::make_unique<TRegistryStore>(path, root);
-  }
+  if (!slot) slot = std::make_unique<TRegistryStore>(path, root);
   return *slot;
 }
 
 bool TRegistryStore::load(TRegKey& root) const {
   root = TRegKey{};
-  QFile f(FPath);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
+  QByteArray bytes;
+  int err = 0;
+  // Read with one descriptor: a writer renames a new file over this one, so
+  // what is read is the old content or the new, whole.
+  if (!TryReadFile(FPath, bytes, &err)) return err == ENOENT;
   if (bytes.trimmed().isEmpty()) return true;
-  QJsonParseError err{};
-  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-  if (err.error != QJsonParseError::NoError || !doc.isObject()) return false;
+  QJsonParseError parseError{};
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+  if (parseError.error != QJsonParseError::NoError || !doc.isObject()) return false;
   return jsonToKey(doc.object().value(QStringLiteral("Key")).toObject(), root, 0);
 }
 
@@ -245,6 +243,7 @@ TRegKey TRegistryStore::Read() {
 
 bool TRegistryStore::Modify(const std::function<bool(TRegKey& root)>& change) {
   std::lock_guard<std::mutex> g(FLock);
+  CreatePrivateFolder(ExtractFileDir(FPath));  // also when removed since
   TFileLockGuard fileLock(FPath + QStringLiteral(".lock"));
   TRegKey root;
   if (!load(root)) {

@@ -1,4 +1,5 @@
 #include "FoundationU.h"
+#include "FoundationUiU.h"
 #include "QnTestSupport.h"
 
 #include <QApplication>
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);
   QApplication app(argc, argv);
   Foundation::Init();
+  FoundationUi::Init();
   int rc = RUN_ALL_TESTS();
+  FoundationUi::Shutdown();
   Foundation::Shutdown();
   return rc;
 }

@@ -21,8 +21,12 @@ bool WaitUntil(const std::function<bool()>& cond, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   while (!cond()) {
     if (deadline.hasExpired()) return cond();
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      // Objects released with deleteLater go now, as a running loop would
+      // free them (processEvents alone leaves them at the outer level).
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QThread::msleep(1);
   }
   return true;

@@ -59,6 +59,8 @@ TEST(Format, BadPatternsRaiseConvertError) {
       {"%q", {1}, nullptr},           // unknown type
       {"trailing %", {}, nullptr},
       {"%5:s", {"a"}, nullptr},       // index past the arguments
+      {"%*d", {2000000, 1}, nullptr},  // a width no text needs
+      {"%.*f", {-2000000, 1.5}, nullptr},
   };
   for (const auto& c : cases) {
     try {
@@ -105,6 +107,10 @@ TEST(DateTime, DelphiEpochAndNegativeDates) {
     EXPECT_DOUBLE_EQ(QDateTimeToDateTime(c.expected), c.value);
   }
   EXPECT_DOUBLE_EQ(0.0 + JulianDayOfDelphiEpoch, 2415018.5);
+  // A time that rounds up to midnight belongs to the next calendar day, on
+  // both sides of the epoch.
+  EXPECT_EQ(DateTimeToQDateTime(0.9999999999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+  EXPECT_EQ(DateTimeToQDateTime(-1.9999999999999), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 }
 
 TEST(PathRoutines, SplitAndJoin) {

@@ -1,0 +1,3 @@
+#include "ShadowLessHintWindowForm.h"
+
+void UseShadowLessHintWindow() {}

@@ -1,0 +1,167 @@
+#include "SysUtilsU.h"
+#include "ZuShellUtilsU.h"
+#include "paths/PlatformPaths.h"
+#include "shell/Launcher.h"
+#include "shell/SpecialFolders.h"
+
+#include <QDir>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qn::TRecordingLauncher;
+
+class ShellUtils : public ::testing::Test {
+protected:
+  void SetUp() override { FPrevious = qn::SetLauncher(FLauncher); }
+  void TearDown() override {
+    qn::SetLauncher(FPrevious);
+    SetShellBusyCursorHook(nullptr);
+  }
+  std::shared_ptr<TRecordingLauncher> FLauncher = std::make_shared<TRecordingLauncher>();
+  std::shared_ptr<qn::ILauncher> FPrevious;
+};
+
+std::vector<bool> gBusy;
+void recordBusy(bool busy) { gBusy.push_back(busy); }
+
+TEST_F(ShellUtils, ShellOpenFileRaisesTheShellsAnswer) {
+  EXPECT_TRUE(ShellOpenFile("https://example.org/?a=1&b=2", false));
+  FLauncher->SetResult(qn::SE_ERR_NOASSOC);
+  try {
+    ShellOpenFile("/data/notes.xyz", false, true);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.ClassName(), "Exception");
+    EXPECT_EQ(e.Message(), "ShellExecute error: 31; URL: /data/notes.xyz");
+  }
+  EXPECT_FALSE(ShellOpenFile("/data/notes.xyz", false, false));
+  const auto calls = FLauncher->Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].Kind, "open");
+  EXPECT_EQ(calls[0].Args, QStringList{"https://example.org/?a=1&b=2"});
+}
+
+TEST_F(ShellUtils, BusyCursorIsResetEvenOnFailure) {
+  gBusy.clear();
+  SetShellBusyCursorHook(&recordBusy);
+  FLauncher->SetResult(2);
+  EXPECT_THROW(ShellOpenFile("missing", true, true), Exception);
+  EXPECT_EQ(gBusy, (std::vector<bool>{true, false}));
+  ShowFileInExplorer("/a b/c d.txt", false);
+  EXPECT_EQ(gBusy.size(), 2u);  // not asked for: not shown
+}
+
+TEST_F(ShellUtils, ShowFileInExplorerPassesThePathWhole) {
+  FLauncher->SetResult(qn::SE_OK);
+  EXPECT_TRUE(ShowFileInExplorer("/home/u/My Documents/a \"quoted\" file.docx"));
+  const auto calls = FLauncher->Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Kind, "show");
+  EXPECT_EQ(calls[0].Args, QStringList{"/home/u/My Documents/a \"quoted\" file.docx"});
+}
+
+TEST_F(ShellUtils, AssociatedExecutableComesFromTheLauncher) {
+  FLauncher->SetAssociatedProgram("/usr/bin/writer");
+  EXPECT_EQ(FindAssociatedExecutable("/x/a.odt"), "/usr/bin/writer");
+}
+
+// ---------------------------------------------------------------- the desktop launcher
+
+struct TStarted {
+  QString Program;
+  QStringList Args;
+};
+
+TEST(DesktopLauncher, HandsEachTargetOverAsOneArgument) {
+  QTemporaryDir dir;
+  const QString withBlanks = qntest::WriteFile(dir.filePath("my file; rm -rf x.txt"), "x");
+  qntest::WriteFile(dir.filePath("-n"), "x");
+  std::vector<TStarted> started;
+  qn::TDesktopLauncher launcher(
+      [&](const QString& p, const QStringList& a) {
+        started.push_back({p, a});
+        return true;
+      },
+      {"/usr/bin/xdg-open"});
+
+  EXPECT_EQ(launcher.Open(withBlanks), qn::SE_OK);
+  EXPECT_EQ(launcher.Open("https://example.org/a b?x=1&y=2"), qn::SE_OK);
+  const QString saved = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  EXPECT_EQ(launcher.Open("-n"), qn::SE_OK);  // never read as an option
+  QDir::setCurrent(saved);
+  EXPECT_EQ(launcher.ShowInFolder(withBlanks), qn::SE_OK);
+  EXPECT_EQ(launcher.Mail("a@b.example", "Hi & bye", "line 1\nline 2"), qn::SE_OK);
+
+  ASSERT_EQ(started.size(), 5u);
+  for (const TStarted& s : started) {
+    EXPECT_EQ(s.Program, "/usr/bin/xdg-open");
+    EXPECT_EQ(s.Args.size(), 1);
+  }
+  EXPECT_EQ(started[0].Args[0], withBlanks);
+  EXPECT_EQ(started[1].Args[0], "https://example.org/a b?x=1&y=2");
+  EXPECT_EQ(started[2].Args[0], dir.filePath("-n"));
+  EXPECT_EQ(started[3].Args[0], dir.path());
+  EXPECT_EQ(started[4].Args[0], "mailto:a@b.example?subject=Hi%20%26%20bye&body=line%201%0Aline%202");
+}
+
+TEST(DesktopLauncher, RefusesWhatItCannotOpen) {
+  int starts = 0;
+  auto count = [&](const QString&, const QStringList&) { return ++starts, true; };
+  qn::TDesktopLauncher launcher(count, {"/usr/bin/gio", "open"});
+  EXPECT_EQ(launcher.Open("/no/such/file.docx"), qn::SE_ERR_FNF);
+  EXPECT_EQ(launcher.Open(""), qn::SE_ERR_FNF);
+  EXPECT_EQ(launcher.Open("javascript:alert(1)"), qn::SE_ERR_ACCESSDENIED);
+  EXPECT_EQ(launcher.ShowInFolder("/no/such/file"), qn::SE_ERR_FNF);
+  EXPECT_EQ(starts, 0);
+
+  qn::TDesktopLauncher failing([](const QString&, const QStringList&) { return false; }, {"/bin/false"});
+  EXPECT_EQ(failing.Open("https://example.org"), qn::SE_ERR_NOASSOC);
+}
+
+TEST(DesktopLauncher, Urls) {
+  EXPECT_TRUE(qn::IsLaunchableUrl("HTTPS://example.org"));
+  EXPECT_TRUE(qn::IsLaunchableUrl("mailto:a@b.example"));
+  EXPECT_FALSE(qn::IsLaunchableUrl("C:\\x.doc"));
+  EXPECT_FALSE(qn::IsLaunchableUrl("/tmp/x:y"));
+  EXPECT_FALSE(qn::IsLaunchableUrl("vbscript:x"));
+  EXPECT_EQ(qn::BuildMailtoUrl("a@b.example", "", ""), "mailto:a@b.example");
+  EXPECT_EQ(qn::BuildMailtoUrl("a@b.example?cc=c@d.example", "", "x"),
+            "mailto:a@b.example%3Fcc%3Dc@d.example?body=x");
+}
+
+// ---------------------------------------------------------------- folders and variants
+
+TEST(ShellFolders, SpecialFoldersLieUnderThePlatformRoot) {
+  const QString root = qn::PlatformRoot();
+  EXPECT_EQ(GetUserAppDataFolder(), qn::PlatformFolder(qn::TPlatformFolder::RoamingAppData));
+  EXPECT_EQ(GetCommonAppDataFolder(), qn::PlatformFolder(qn::TPlatformFolder::CommonAppData));
+  EXPECT_EQ(GetMyDocumentsFolder(), qn::PlatformFolder(qn::TPlatformFolder::Documents));
+  EXPECT_EQ(GetSpecialFolderPath(qn::CSIDL_DESKTOPDIRECTORY), qn::PlatformFolder(qn::TPlatformFolder::Desktop));
+  for (const QString& f : {GetUserAppDataFolder(), GetCommonAppDataFolder(), GetMyDocumentsFolder()})
+    EXPECT_TRUE(f.startsWith(root + "/")) << f.toStdString();
+  EXPECT_EQ(GetSpecialFolderPath(0x0027), "");  // not known here
+}
+
+TEST(ShellVariants, AssignedAndMembers) {
+  EXPECT_FALSE(IsVariantAssigned(QVariant()));
+  EXPECT_FALSE(IsVariantAssigned(QVariant::fromValue(nullptr)));
+  EXPECT_TRUE(IsVariantAssigned(QVariant(0)));
+  EXPECT_TRUE(IsVariantAssigned(QVariant(QString())));
+
+  QObject obj;
+  obj.setProperty("Saved", true);
+  const QVariant v = QVariant::fromValue(&obj);
+  EXPECT_TRUE(DispatchHasMember(v, "objectName"));
+  EXPECT_TRUE(DispatchHasMember(v, "DELETELATER"));
+  EXPECT_TRUE(DispatchHasMember(v, "saved"));
+  EXPECT_FALSE(DispatchHasMember(v, "Bibliography"));
+  EXPECT_FALSE(DispatchHasMember(QVariant(5), "objectName"));
+  EXPECT_FALSE(DispatchHasMember(QVariant::fromValue(static_cast<QObject*>(nullptr)), "objectName"));
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Helpers for widget tests: acting on a modal window once it shows up.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace qntest {
+
+// Polls the event loop for a modal widget of type W; once one is up, runs
+// action on it (from the event loop that shows it). Returns at once.
+void WhenModal(const std::function<bool(QWidget*)>& match, std::function<void(QWidget*)> action);
+
+template <class W>
+void WhenModalOf(std::function<void(W*)> action) {
+  WhenModal([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
+            [action](QWidget* w) { action(qobject_cast<W*>(w)); });
+}
+
+// Sends a key press and release to the widget.
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+}  // namespace qntest
