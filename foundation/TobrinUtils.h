@@ -25,6 +25,9 @@
 
 class QFont;
 class QWidget;
+namespace qn {
+class TShellImageList;
+}
 
 // The parts of the difference between two date-times, each truncated.
 struct TTimeDiff {
@@ -401,6 +404,8 @@ public:
   // per extension; of an existing path.
   int GetSystemImageIdxByExt(const QString& aFileExt);
   int GetSystemImageIdxW(const QString& aFileName);
+  // The shell's small system image list the indexes above point into.
+  qn::TShellImageList* SysSmallImageList();
 
 private:
   int FPixPerInchX = 0;
