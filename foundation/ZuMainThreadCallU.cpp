@@ -15,24 +15,24 @@ bool IsMainThread() {
   return QThread::currentThreadId() == Foundation::MainThreadId();
 }
 
-// Both go through the foundation's main-thread executor (TMainThreadSync),
-// which Foundation::Init starts; without an application object there is no
-// event loop to hand work to, and the call runs where it is.
-
 void SyncWithMainThread(const std::function<void()>& f) {
-  if (!QCoreApplication::instance() || IsMainThread()) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || IsMainThread()) {
     f();
     return;
   }
+  // Through the main-thread executor: a main thread waiting for this worker
+  // (TThread::WaitFor) keeps serving the call instead of deadlocking.
   TMainThreadSync::Synchronize(f);
 }
 
 void QueueToMainThread(std::function<void()> f, const QString& where) {
-  if (!QCoreApplication::instance()) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
     RunGuarded(f, where);
     return;
   }
-  TMainThreadSync::ForceQueue([f = std::move(f), where] { RunGuarded(f, where); });
+  TMainThreadSync::ForceQueue(std::move(f), nullptr, where);
 }
 
 }  // namespace qn
