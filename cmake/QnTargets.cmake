@@ -34,6 +34,16 @@ function(qn_add_gtests)
     get_filename_component(name ${t} NAME_WE)
     set(target ${prefix}_${name})
     add_executable(${target} ${t} ${support})
+    # moc only where a test declares QObject classes: it doubles the build
+    # cost of every other test program.
+    set(content "")
+    foreach(f ${t} ${support})
+      file(READ ${f} part)
+      string(APPEND content "${part}")
+    endforeach()
+    if(NOT content MATCHES "Q_OBJECT|Q_GADGET")
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
     target_link_libraries(${target} PRIVATE qn_test_main_${A_MAIN} ${A_LIBS}
                           GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
