@@ -216,6 +216,16 @@ QStringList TSqlDbConnection::IntegrityCheck() {
   return lines;
 }
 
+void TSqlDbConnection::HardenForUntrustedFile() {
+  if (!FDb) throw ESQLite3Exception(Format(QStringLiteral("Database %s is not connected"), {FFileName}));
+  Check(sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr), QStringLiteral("Defensive mode"));
+  ExecuteScript(QStringLiteral("PRAGMA trusted_schema=OFF"));
+}
+
+qint64 TSqlDbConnection::MaxValueLength() const {
+  return FDb ? sqlite3_limit(FDb, SQLITE_LIMIT_LENGTH, -1) : 0;
+}
+
 qint64 TSqlDbConnection::LastInsertRowId() const { return FDb ? sqlite3_last_insert_rowid(FDb) : 0; }
 
 int TSqlDbConnection::Changes() const { return FDb ? sqlite3_changes(FDb) : 0; }

@@ -144,6 +144,12 @@ public:
   QString PragmaText(const QString& name);
   // "PRAGMA integrity_check" lines ("ok" when sound).
   QStringList IntegrityCheck();
+  // Guards a file that may come from elsewhere: SQLite's defensive mode (no
+  // writes to the schema table or shadow tables through SQL) and no SQL
+  // functions or virtual tables from the schema that are not innocuous.
+  void HardenForUntrustedFile();
+  // The largest string or blob SQLite accepts on this connection.
+  qint64 MaxValueLength() const;
 
   qint64 LastInsertRowId() const;
   int Changes() const;
