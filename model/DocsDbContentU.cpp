@@ -2,8 +2,15 @@
 // index of it.
 //
 // Content may be hundreds of megabytes, so it never passes through memory
-// whole: a store sizes the cell with zeroblob() and fills it through
-// incremental blob I/O in chunks; a read copies the cell out the same way.
+// whole. A store first gives the cell its size, then fills it through
+// incremental blob I/O in chunks; a read copies the cell out in chunks too.
+//
+// Sizing the cell is the one step that costs the content's size in memory:
+// SQLite builds the updated row as one record, and Content sits in the middle
+// of the row. zeroblob() would cost twice that (SQLite first expands the
+// zeros, then copies them into the record), so the cell is sized with a
+// bound blob that reads from an untouched anonymous mapping: its pages are
+// the kernel's shared zero page and cost nothing.
 #include "DocsDbU.h"
 
 #include "DocsDbFtsU.h"
@@ -17,9 +24,34 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr qint64 cChunkBytes = 1 << 20;
+
+// aSize zero bytes, read-only, that take no memory while only read.
+class TZeroBytes {
+public:
+  explicit TZeroBytes(qint64 aSize) : FSize(aSize) {
+    if (aSize <= 0) return;
+    FData = mmap(nullptr, size_t(aSize), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (FData == MAP_FAILED) {
+      FData = nullptr;
+      RaiseLastOSError(-1, QStringLiteral("Reserving room for a document's content"));
+    }
+  }
+  ~TZeroBytes() {
+    if (FData) munmap(FData, size_t(FSize));
+  }
+  TZeroBytes(const TZeroBytes&) = delete;
+  TZeroBytes& operator=(const TZeroBytes&) = delete;
+  const void* Data() const { return FData ? FData : ""; }
+
+private:
+  qint64 FSize;
+  void* FData = nullptr;
+};
 
 }  // namespace
 
@@ -28,23 +60,37 @@ bool TDocsDb::DocHasContentInDb(qint64 aDocId) {
                    {aDocId});
 }
 
+[[noreturn]] void TDocsDb::raiseTooLarge(qint64 aSize, qint64 aLimit) {
+  throw EDocsDbContentTooLarge(Format(
+      LocalizedTextHook(QStringLiteral("sContentTooLargeForPrj"),
+                        QStringLiteral("The file is too large for a project: it has %d bytes, a project can hold "
+                                       "at most %d bytes in one document.")),
+      {aSize, aLimit}));
+}
+
+// Sizes the cell (see the top of this file); false when the step failed or
+// the document has no row.
+bool TDocsDb::sizeContentCell(qint64 aDocId, qint64 aSize) {
+  TSqlDbConnection& c = FProps->MainConnection();
+  const TZeroBytes zeros(aSize);
+  auto stmt = c.Prepare(QStringLiteral("update Docs set Content=? where DocId=?"));
+  stmt->BindBlobRef(1, zeros.Data(), aSize);
+  stmt->BindInt64(2, aDocId);
+  while (stmt->StepCode() == SqliteCode::Row) {
+  }
+  // The whole row must fit SQLite's limit, not only the content.
+  if (stmt->LastStepReturnedValue() == SqliteCode::TooBig) raiseTooLarge(aSize, c.MaxValueLength());
+  return IsLastStepOk(*stmt) && c.Changes() > 0;
+}
+
 bool TDocsDb::storeContent(qint64 aDocId, QIODevice& aSource, qint64 aSize) {
   TSqlDbConnection& c = Connection();
-  const qint64 limit = c.MaxValueLength();
-  if (aSize > limit)
-    throw EDocsDbContentTooLarge(Format(
-        LocalizedTextHook(QStringLiteral("sContentTooLargeForPrj"),
-                          QStringLiteral("The file is too large for a project: it has %d bytes, a project can "
-                                         "hold at most %d bytes in one document.")),
-        {aSize, limit}));
+  if (aSize > c.MaxValueLength()) raiseTooLarge(aSize, c.MaxValueLength());
   bool changed = false;
   // Sizing the cell and filling it belong together: a cell left sized but
   // unfilled would hold zeros in place of the document.
   WrapWithTransaction([&] {
-    int rows = 0;
-    if (!ExecAnswered(c, QStringLiteral("update Docs set Content=zeroblob(?) where DocId=?"), {aSize, aDocId}, &rows) ||
-        rows == 0)
-      return;
+    if (!sizeContentCell(aDocId, aSize)) return;
     if (aSize > 0) {
       auto blob = c.OpenBlob(QStringLiteral("Docs"), QStringLiteral("Content"), aDocId, true);
       QByteArray chunk;

@@ -26,6 +26,7 @@ constexpr int Ok = 0;
 constexpr int Error = 1;
 constexpr int Busy = 5;
 constexpr int Locked = 6;
+constexpr int TooBig = 18;
 constexpr int Constraint = 19;
 constexpr int Row = 100;
 constexpr int Done = 101;
