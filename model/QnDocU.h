@@ -94,6 +94,10 @@ public:
   void SetTargetWordCount(qint32 aValue) { FTargetWordCount = aValue; }
   qint32 TargetCharCount() const;
   void SetTargetCharCount(qint32 aValue) { FTargetCharCount = aValue; }
+  // The targets set on the node itself (0 = none), without the totals a
+  // folder answers with; what the project file stores.
+  qint32 OwnTargetWordCount() const { return FTargetWordCount; }
+  qint32 OwnTargetCharCount() const { return FTargetCharCount; }
 
   // The stored flag, but always false for an Inbox without children.
   bool IsVisible() const;

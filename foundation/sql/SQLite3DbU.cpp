@@ -217,6 +217,16 @@ QStringList TSqlDbConnection::IntegrityCheck() {
   return lines;
 }
 
+void TSqlDbConnection::HardenForUntrustedFile() {
+  if (!FDb) throw ESQLite3Exception(Format(QStringLiteral("Database %s is not connected"), {FFileName}));
+  Check(sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr), QStringLiteral("Defensive mode"));
+  ExecuteScript(QStringLiteral("PRAGMA trusted_schema=OFF"));
+}
+
+qint64 TSqlDbConnection::MaxValueLength() const {
+  return FDb ? sqlite3_limit(FDb, SQLITE_LIMIT_LENGTH, -1) : 0;
+}
+
 void TSqlDbConnection::SetStatementTracer(std::function<void(const QString&)> tracer) {
   FTracer = std::move(tracer);
   applyTracer();

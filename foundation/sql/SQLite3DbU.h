@@ -27,6 +27,7 @@ constexpr int Ok = 0;
 constexpr int Error = 1;
 constexpr int Busy = 5;
 constexpr int Locked = 6;
+constexpr int TooBig = 18;
 constexpr int Constraint = 19;
 constexpr int Row = 100;
 constexpr int Done = 101;
@@ -145,6 +146,12 @@ public:
   QString PragmaText(const QString& name);
   // "PRAGMA integrity_check" lines ("ok" when sound).
   QStringList IntegrityCheck();
+  // Guards a file that may come from elsewhere: SQLite's defensive mode (no
+  // writes to the schema table or shadow tables through SQL) and no SQL
+  // functions or virtual tables from the schema that are not innocuous.
+  void HardenForUntrustedFile();
+  // The largest string or blob SQLite accepts on this connection.
+  qint64 MaxValueLength() const;
 
   qint64 LastInsertRowId() const;
   int Changes() const;

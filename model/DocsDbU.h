@@ -1,0 +1,191 @@
+// TDocsDb: a project file (".qnprj", an SQLite database) behind IDocsDb.
+//
+// One main connection serves every operation; the online backup reads the
+// file through a connection of its own, so an open transaction on the main
+// connection is neither disturbed nor copied. The class is split over a few
+// source files: DocsDbU.cpp (opening, transactions, ids, maintenance),
+// DocsDbDocsU.cpp (document rows and the project row), DocsDbContentU.cpp
+// (document content and its text index). DocsDbSchemaU holds the schema and
+// its upgrade.
+//
+// Transactions. Whether one is open is always asked of SQLite. When a COMMIT
+// fails and SQLite keeps the transaction open (a busy lock, a synced folder
+// holding the file), the transaction is "pending": IsInTransaction answers
+// false for it, so the next operation that follows the nesting rule (a
+// retried save) takes it over with StartTrans and commits it together with
+// its own writes. CloseDatabase refuses to drop an open or pending
+// transaction silently.
+#pragma once
+
+#include "QnDocsDbIntfU.h"
+#include "SysUtilsU.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <unordered_set>
+
+class TSqlDbConnection;
+class TSqlDbConnectionProperties;
+class TSqlDbBackup;
+
+// An operation the project file cannot do in its current state (a
+// transaction still open at close, compaction inside a transaction).
+QN_DECLARE_EXCEPTION(EDocsDbStateError, Exception)
+// Content larger than a project file can hold in one document.
+QN_DECLARE_EXCEPTION(EDocsDbContentTooLarge, Exception)
+
+class TDocsDb : public IDocsDb {
+public:
+  TDocsDb();
+  // Closes the main connection when it is still open (an open transaction is
+  // then rolled back by SQLite and the loss is reported).
+  ~TDocsDb() override;
+  TDocsDb(const TDocsDb&) = delete;
+  TDocsDb& operator=(const TDocsDb&) = delete;
+
+  // ------------------------------------------------------------ opening
+  bool OpenDatabase(const QString& aFile, bool aCreateNewDbIfNotExist, bool aTryUpgradeDbSchema) override;
+  // Builds the schema of a new, empty file in one transaction. On a failure
+  // the connection is closed, the half-made file and its -wal/-shm/-journal
+  // files are deleted and the exception propagates.
+  static bool CreateStructureForNewDb(TSqlDbConnectionProperties& aDb);
+  bool CloseDatabase() override;
+  bool IsProjectDbOpened() override;
+  QString GetDataBaseName() override;
+  qint32 GetDbUserVersion() override;
+  void SetDbUserVersion(qint32 aValue) override;
+
+  // ------------------------------------------------------------ transactions
+  void StartTrans(bool aMaximizeSpeed) override;
+  void CommitTrans() override;
+  void RollbackTrans() override;
+  bool IsInTransaction() override;
+  void WrapWithTransaction(const std::function<void()>& aProc) override;
+  // A COMMIT failed and SQLite still holds that transaction open.
+  bool HasPendingTransaction() const;
+
+  // ------------------------------------------------------------ documents
+  bool DeleteDoc(qint64 aDocId, bool aDeleteChildrenOnly) override;
+  bool SaveChildrenStructure(TQnDoc* aParentDoc, bool aRecursive) override;
+  bool SaveChildrenNoneTextProperties(TQnDoc* aParentDoc, bool aRecursive) override;
+  bool ReadChildDocs(TQnDoc* aParentDoc, bool aRecursive) override;
+  void SaveNewDoc(TQnDoc* aDoc, TQnDocContentDict* aDocContentDict, bool aSaveChildren, TQnProject* aPrj,
+                  qint64 aParentId) override;
+  bool SaveDocNoneTextProperties(TQnDoc* aDoc, qint64 aParentId) override;
+  bool SaveDocTextProperties(TQnDoc* aDoc, bool aInsert) override;
+  bool SaveDocTitle(TQnDoc* aDoc) override;
+  bool SaveDocNotes(TQnDoc* aDoc) override;
+  bool SaveDocSynopsis(TQnDoc* aDoc) override;
+  bool SaveDocTargetCharCount(TQnDoc* aDoc) override;
+  bool SaveDocTargetWordCount(TQnDoc* aDoc) override;
+  bool SaveDocCursorSelectionPositionToDb(TQnDoc* aDoc) override;
+  bool DocIdExists(qint64 aDocId) override;
+  qint64 GetNewDocId() override;
+  // What the last ReadChildDocs found damaged and skipped (rows with an
+  // impossible id, rows met twice, unknown document types); empty when the
+  // tree was sound. Each entry is also written to the debug log.
+  const QStringList& LastReadDamage() const { return FLastReadDamage; }
+
+  // ------------------------------------------------------------ project row
+  bool SaveProjectPropertiesExceptDocs(TQnProject* aProject) override;
+  bool LoadProjectProperties(TQnProject* aProject) override;
+  std::shared_ptr<TQnProjectInfo> ReadProjectInfo(const QString& aFileName) override;
+
+  // ------------------------------------------------------------ content
+  bool DocHasContentInDb(qint64 aDocId) override;
+  bool ReadDocContentToStream(qint64 aDocId, QIODevice& aStream) override;
+  bool SaveDocContentFromStream(qint64 aDocId, QIODevice& aStream) override;
+  bool ReadDocContentToFile(qint64 aDocId, const QString& aFileName) override;
+  bool SaveDocContentFromFile(qint64 aDocId, const QString& aFileName) override;
+  bool ReadDocContentToTempFile(TQnDoc* aDoc) override;
+  bool FullTextIndexContent(const QString& aContent, qint32 aPageNum, qint64 aDocId) override;
+  bool ReadDocText(TQnDoc* aDoc) override;
+  bool DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) override;
+  // The text of the last content search (memory only).
+  const QString& LastSearchText() const { return FLastSearchText; }
+
+  // ------------------------------------------------------------ maintenance
+  void CleanUpDb() override;
+  void CompactDatabase() override;
+  bool BackupToFile(const QString& aDestFile, bool aWaitUntilFinished) override;
+
+  // ------------------------------------------------------------ no effect
+  bool AddDocRef(qint64 aDocId, qint32 aRefId, const QString& aName, const QString& aUrl) override;
+  bool AddExternalFileToInbox(TQnDoc* aDoc) override;
+  bool DeleteDocRef(qint32 aRefId) override;
+  bool DeleteLabel(qint32 aLabelId) override;
+  bool DeleteStatus(qint32 aStatusId) override;
+  bool PlaceholderCheck(const QString& aValue) override;
+
+  // ------------------------------------------------------------ tags, statuses, labels
+  bool TagDoc(TQnDoc* aDoc, qint32 aTagId) override;
+  bool UnTagDoc(TQnDoc* aDoc, qint32 aTagId) override;
+  bool DeleteTag(qint32 aTagId) override;
+  qint32 AddTagToProject(const TQnTag& aTag) override;
+  bool UpdateTag(const TQnTag& aTag) override;
+  QString ReadDocTagNames(qint64 aDocId, const QString& aSeparator) override;
+  bool ReadDocTags(TQnDoc* aDoc) override;
+  bool ReadProjectTags(TQnTagArray& aTagArray) override;
+  bool AddStatusList(const TQnDocStatusList& aList) override;
+  bool AddStatus(const TQnDocStatus& aStatus) override;
+  bool AddLabelList(const TQnDocLabelList& aList) override;
+  bool AddLabel(const TQnDocLabel& aLabel) override;
+  bool UpdateStatus(const TQnDocStatus& aStatus) override;
+  bool UpdateLabel(const TQnDocLabel& aLabel) override;
+  bool UpdateDocStatus(TQnDoc* aDoc, qint32 aStatusId) override;
+  bool UpdateDocLabel(TQnDoc* aDoc, qint32 aLabelId) override;
+  bool ReadStatusList(TQnDocStatusList& aList) override;
+  bool ReadLabelList(TQnDocLabelList& aList) override;
+
+  // ------------------------------------------------------------ options and tabs
+  QString ReadProjectStrOption(const QString& aOptionKey) override;
+  bool ReadProjectBoolOption(const QString& aOptionKey, bool aDefault) override;
+  qint32 ReadProjectIntOption(const QString& aOptionKey) override;
+  bool ProjectOptionExists(const QString& aOptionKey) override;
+  bool SaveProjectStrOption(const QString& aOptionKey, const QString& aOptionValue) override;
+  bool SaveProjectBoolOption(const QString& aOptionKey, bool aOptionValue) override;
+  bool SaveProjectIntOption(const QString& aOptionKey, qint32 aOptionValue) override;
+  void ClearLastOpnedTabs() override;
+  bool SaveTabList(TQnTabInfoArray& aTabArray) override;
+  TQnTabInfoArray ReadTabList(qint32 aTabGroup) override;
+  QString ReadTabSettingStr(qint32 aTabUid, const QString& aSettingId) override;
+  qint32 ReadTabSettingInt(qint32 aTabUid, const QString& aSettingId) override;
+  bool SaveTabSetting(qint32 aTabUid, const QString& aSettingId, const QString& aSettingValue) override;
+
+  // The main connection, for maintenance code and tests of this layer;
+  // raises "Not connected to the Docs database!" while closed.
+  TSqlDbConnection& Connection();
+
+private:
+  // Raises "Not connected to the Docs database!" unless connected.
+  void CheckConnected() const;
+  bool IsConnected() const;
+  void connectMain();
+  void upgradeSchema();
+  static void commitOn(TSqlDbConnection& aConnection, const QString& aFileName);
+
+  // Documents.
+  void writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert);
+  qint64 parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const;
+  void readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered_set<qint64>& aVisited);
+  void noteDamage(const QString& aText);
+
+  // Content.
+  bool storeContent(qint64 aDocId, QIODevice& aSource, qint64 aSize);
+  bool sizeContentCell(qint64 aDocId, qint64 aSize);
+  [[noreturn]] static void raiseTooLarge(qint64 aSize, qint64 aLimit);
+  bool copyContentTo(qint64 aDocId, QIODevice& aDest);
+
+  std::unique_ptr<TSqlDbConnectionProperties> FProps;
+  QString FLastSearchText;
+  QStringList FLastReadDamage;
+  // The highest id GetNewDocId handed out on this connection: a rolled-back
+  // allocation is never handed out again while a node may still hold it.
+  qint64 FHighestIdHandedOut = 0;
+  // A COMMIT failed and left SQLite's transaction open (see above).
+  bool FCommitPending = false;
+  // The backup started last, so the object can report on it.
+  std::shared_ptr<TSqlDbBackup> FLastBackup;
+};
