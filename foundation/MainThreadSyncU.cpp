@@ -1,10 +1,9 @@
 #include "MainThreadSyncU.h"
 
-#include "FoundationU.h"
+#include "ZuMainThreadCallU.h"
 #include "crash/CrashReporter.h"
 
 #include <QPointer>
-#include <QThread>
 
 #include <chrono>
 #include <deque>
@@ -21,6 +20,7 @@ struct TSyncCall {
   // Set for Synchronize: the caller waits on Done and takes the exception.
   std::shared_ptr<TEvent> Done;
   std::shared_ptr<std::exception_ptr> Error;
+  QString Where;
 };
 
 std::mutex gLock;
@@ -37,19 +37,23 @@ void enqueue(TSyncCall call) {
   if (wake) qn::RunGuarded(wake, QStringLiteral("WakeMainThread"));
 }
 
-TSyncCall makeQueued(TThreadProcedure proc, QObject* owner) {
+const QString& defaultWhere() {
+  static const QString where = QStringLiteral("TThread.Queue");
+  return where;
+}
+
+TSyncCall makeQueued(TThreadProcedure proc, QObject* owner, const QString& where) {
   TSyncCall call;
   call.Proc = std::move(proc);
   call.HasOwner = owner != nullptr;
   call.Owner = owner;
+  call.Where = where.isEmpty() ? defaultWhere() : where;
   return call;
 }
 
 }  // namespace
 
-bool TMainThreadSync::IsMainThread() {
-  return QThread::currentThreadId() == Foundation::MainThreadId();
-}
+bool TMainThreadSync::IsMainThread() { return qn::IsMainThread(); }
 
 void TMainThreadSync::Synchronize(const TThreadProcedure& aProc) {
   if (IsMainThread()) {
@@ -69,14 +73,14 @@ void TMainThreadSync::Synchronize(const TThreadProcedure& aProc) {
 
 void TMainThreadSync::Queue(TThreadProcedure aProc, QObject* aOwner) {
   if (IsMainThread()) {
-    qn::RunGuarded(aProc, QStringLiteral("TThread.Queue"));
+    qn::RunGuarded(aProc, defaultWhere());
     return;
   }
-  enqueue(makeQueued(std::move(aProc), aOwner));
+  enqueue(makeQueued(std::move(aProc), aOwner, {}));
 }
 
-void TMainThreadSync::ForceQueue(TThreadProcedure aProc, QObject* aOwner) {
-  enqueue(makeQueued(std::move(aProc), aOwner));
+void TMainThreadSync::ForceQueue(TThreadProcedure aProc, QObject* aOwner, const QString& aWhere) {
+  enqueue(makeQueued(std::move(aProc), aOwner, aWhere));
 }
 
 bool TMainThreadSync::CheckSynchronize() {
@@ -95,7 +99,7 @@ bool TMainThreadSync::CheckSynchronize() {
       }
       call.Done->SetEvent();
     } else if (!call.HasOwner || call.Owner) {
-      qn::RunGuarded(call.Proc, QStringLiteral("TThread.Queue"));
+      qn::RunGuarded(call.Proc, call.Where);
     }
   }
   return !calls.empty();

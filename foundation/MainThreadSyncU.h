@@ -24,8 +24,8 @@ public:
   // at once, as the class library's Queue does. When aOwner is given and has
   // been destroyed by the time the call is due, the call is dropped.
   static void Queue(TThreadProcedure aProc, QObject* aOwner = nullptr);
-  // Queues even on the main thread.
-  static void ForceQueue(TThreadProcedure aProc, QObject* aOwner = nullptr);
+  // Queues even on the main thread. aWhere labels crash reports of the call.
+  static void ForceQueue(TThreadProcedure aProc, QObject* aOwner = nullptr, const QString& aWhere = {});
 
   // Main thread only: runs every call queued so far, in order; true when at
   // least one ran. Exceptions of queued calls go to the crash reporter.
@@ -35,6 +35,7 @@ public:
   // The hook called after each queuing; returns the one it replaces.
   static TWakeMainThreadHook SetWakeMainThread(TWakeMainThreadHook aHook);
 
+  // The same test as qn::IsMainThread.
   static bool IsMainThread();
 
   // Waits for the event; on the main thread it keeps running queued calls

@@ -316,6 +316,11 @@ TFileAccess probeAccess(const QString& path) {
 
 }  // namespace
 
+bool IsFileLockHeld(const QString& path) {
+  struct stat st;
+  return statPath(path, st) && hasLocks(st);
+}
+
 bool WaitForFileAccessible(const QString& path, qint64 aTimeoutMs, qint64 aSleepMs) {
   const qint64 start = qn::Clock().MonotonicMs();
   for (;;) {

@@ -1,13 +1,11 @@
 #include "ZuMainThreadCallU.h"
 
 #include "FoundationU.h"
+#include "MainThreadSyncU.h"
 #include "crash/CrashReporter.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
-
-#include <exception>
 
 namespace qn {
 
@@ -23,18 +21,9 @@ void SyncWithMainThread(const std::function<void()>& f) {
     f();
     return;
   }
-  std::exception_ptr failure;
-  QMetaObject::invokeMethod(
-      app,
-      [&f, &failure] {
-        try {
-          f();
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      },
-      Qt::BlockingQueuedConnection);
-  if (failure) std::rethrow_exception(failure);
+  // Through the main-thread executor: a main thread waiting for this worker
+  // (TThread::WaitFor) keeps serving the call instead of deadlocking.
+  TMainThreadSync::Synchronize(f);
 }
 
 void QueueToMainThread(std::function<void()> f, const QString& where) {
@@ -43,8 +32,7 @@ void QueueToMainThread(std::function<void()> f, const QString& where) {
     RunGuarded(f, where);
     return;
   }
-  QMetaObject::invokeMethod(
-      app, [f = std::move(f), where] { RunGuarded(f, where); }, Qt::QueuedConnection);
+  TMainThreadSync::ForceQueue(std::move(f), nullptr, where);
 }
 
 }  // namespace qn

@@ -6,12 +6,14 @@
 #include "ZuShellIconServiceU.h"
 #include "ZuShellUtilsU.h"
 #include "ZuUiUtils.h"
+#include "shell/gui/QtClipboard.h"
 
 namespace FoundationUi {
 
 namespace {
 std::shared_ptr<IMsgBoxPresenter> gCorePresenter;
 TBusyCursorHook gCoreBusyCursor = nullptr;
+std::shared_ptr<qn::IClipboard> gCoreClipboard;
 bool gStarted = false;
 
 void showBusyCursor(bool aBusy) { SetBusyCursor(aBusy); }
@@ -22,6 +24,7 @@ void Init() {
   gStarted = true;
   gCorePresenter = SetMsgBoxPresenter(std::make_shared<TQtMsgBoxPresenter>());
   gCoreBusyCursor = SetShellBusyCursorHook(&showBusyCursor);
+  gCoreClipboard = qn::SetClipboard(std::make_shared<qn::TQtClipboard>());
   InitNotificationWindowHelper();
 }
 
@@ -32,6 +35,7 @@ void Shutdown() {
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
   SetShellBusyCursorHook(gCoreBusyCursor);
+  qn::SetClipboard(std::move(gCoreClipboard));
   SetMsgBoxPresenter(std::move(gCorePresenter));
 }
 

@@ -1,0 +1,28 @@
+// Which processes show windows, and asking a process's windows to close.
+// Nothing on this platform answers that for other programs; the Word
+// stand-in host installs an answer for its own instances. Until somebody
+// does, no process has a window.
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+
+namespace qn {
+
+class IProcessWindowQuery {
+public:
+  virtual ~IProcessWindowQuery() = default;
+  // Visible top-level windows of the process, over all its threads.
+  virtual int VisibleWindowCount(qint64 aPid) = 0;
+  // Asks every top-level window of the process to close; returns how many
+  // were asked.
+  virtual int PostCloseToTopLevelWindows(qint64 aPid) = 0;
+};
+
+// The query in force (never null).
+std::shared_ptr<IProcessWindowQuery> ProcessWindowQuery();
+// Installs a query (nullptr: the windowless default); returns the previous.
+std::shared_ptr<IProcessWindowQuery> SetProcessWindowQuery(std::shared_ptr<IProcessWindowQuery> aQuery);
+
+}  // namespace qn
