@@ -11,7 +11,7 @@
 
 #include "QnDocTypesU.h"
 #include "QnInterfaceU.h"
-#include "QnWordFwdU.h"
+#include "WordFwd.h"
 #include "ZuEventBusUtils.h"
 
 class TQnDoc;

@@ -8,7 +8,7 @@
 
 #include "MSWordEventObserverIntf.h"
 #include "QnInterfaceU.h"
-#include "QnWordFwdU.h"
+#include "WordFwd.h"
 #include "SysUtilsU.h"
 
 #include <QByteArray>

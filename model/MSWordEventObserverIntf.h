@@ -3,7 +3,7 @@
 #pragma once
 
 #include "QnInterfaceU.h"
-#include "QnWordFwdU.h"
+#include "WordFwd.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "QnGlobalU.h"
 
+#include "AppContextU.h"
 #include "HostAppInterfaceU.h"
 #include "QnAppSettingsU.h"
 #include "SysUtilsU.h"
@@ -30,6 +31,12 @@ bool EndsWithInfix(const QString& aBase) { return aBase.endsWith(cQnTempWorkingI
 
 QString GetAppDataFolder() { return IncludeTrailingPathDelimiter(GetUserAppDataFolder()) + QStringLiteral("Quillnest"); }
 
+void EnsureAppDataFolder() {
+  const QString folder = GetAppDataFolder();
+  if (!QDir(folder).exists() && QDir().mkpath(folder))
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString QnPdfiumLibraryFileName() {
   return sizeof(void*) == 8 ? QStringLiteral("pdfium-qn64.dll") : QStringLiteral("pdfium-qn32.dll");
 }
@@ -58,14 +65,14 @@ QString WorkingDocFileNameToPrjFileName(const QString& aFileName) {
 void QnGlobalInit() {
   if (gInitialized) return;
   gInitialized = true;
+  FreeAppContext();
   RegisterQnAppSettings();
-  const QString folder = GetAppDataFolder();
-  if (!QDir(folder).exists() && QDir().mkpath(folder))
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EnsureAppDataFolder();
 }
 
 void QnGlobalFinalize() {
   if (!gInitialized) return;
   gInitialized = false;
+  FreeAppContext();
   SetHostApp(nullptr);
 }

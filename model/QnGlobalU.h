@@ -13,6 +13,9 @@ inline const QString cQnTempWorkingInfix = QStringLiteral("_QNTempWorking");
 // The per-user folder: the roaming application-data folder + "/Quillnest",
 // without a trailing delimiter.
 QString GetAppDataFolder();
+// Makes the per-user folder (owner-only, with missing parents) when it is
+// not there.
+void EnsureAppDataFolder();
 
 // The PDFium library name of this build ("pdfium-qn64.dll" for 64-bit,
 // "pdfium-qn32.dll" for 32-bit), kept for callers that name it; the PDF
@@ -38,8 +41,8 @@ QString PrjFileNameToWorkingDocFileName(const QString& aPrjFileName);
 QString WorkingDocFileNameToPrjFileName(const QString& aFileName);
 
 // Process start: clears the application context, registers the run-time
-// settings and makes the per-user folder (with missing parents). Process
-// end: frees the application context. Both run once; further calls do
-// nothing.
+// settings and makes the per-user folder. Process end: frees the
+// application context and releases the host. Each runs once per start;
+// repeated calls do nothing.
 void QnGlobalInit();
 void QnGlobalFinalize();
