@@ -1,5 +1,7 @@
 #include "HostAppInterfaceU.h"
 
+#include "crash/CrashReporter.h"
+
 #include <QFile>
 
 namespace {
@@ -23,6 +25,12 @@ IHostAppPtr SetHostApp(IHostAppPtr aHost) {
   IHostAppPtr previous = std::move(Installed());
   Installed() = std::move(aHost);
   return previous;
+}
+
+TQnScreenUpdatingPause::TQnScreenUpdatingPause() : FHost(HostApp()) { FHost->SetScreenUpdating(false); }
+
+TQnScreenUpdatingPause::~TQnScreenUpdatingPause() {
+  qn::RunGuarded([this] { FHost->SetScreenUpdating(true); }, QStringLiteral("TQnScreenUpdatingPause"));
 }
 
 bool QnCopyOrConvertFile(const QString& aSrcFileName, const QString& aTargetFileName,

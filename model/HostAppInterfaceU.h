@@ -88,6 +88,20 @@ bool IsHostAppInstalled();
 // Installs the host (nil clears it); returns the one installed before.
 IHostAppPtr SetHostApp(IHostAppPtr aHost);
 
+// Turns the host's screen updating off for its lifetime and on again at the
+// end, also when the work in between raises (callers making a long series
+// of changes to Word rely on it being on afterwards).
+class TQnScreenUpdatingPause {
+public:
+  TQnScreenUpdatingPause();
+  ~TQnScreenUpdatingPause();
+  TQnScreenUpdatingPause(const TQnScreenUpdatingPause&) = delete;
+  TQnScreenUpdatingPause& operator=(const TQnScreenUpdatingPause&) = delete;
+
+private:
+  IHostAppPtr FHost;
+};
+
 // What operation 6 does, with Word's part handed in by the host.
 struct TQnWordFileConverter {
   // Word can open / save files of the extension (with its dot).

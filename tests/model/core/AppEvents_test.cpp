@@ -2,6 +2,7 @@
 
 #include "QnDocU.h"
 #include "QnProjectU.h"
+#include "WordApi.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,25 @@ TEST(AppEvents, EachEventClassReachesOnlyItsSubscribers) {
   bus.Post(new TOnWordDocumentWindowActivate(nullptr, nullptr, nullptr));
   bus.Post(new TBaseAppEvent(nullptr));
   EXPECT_EQ(got, (QStringList{"trashed doc", "new", "open none", "activate none"}));
+}
+
+TEST(AppEvents, WordEventsCarryTheDocumentAndWindowTheyWerePostedWith) {
+  TAppEventBus bus;
+  word::ApplicationPtr app = word::Application::Create();
+  word::DocumentPtr doc = app->Documents()->Add();
+  word::WindowPtr window = doc->ActiveWindow();
+  ASSERT_NE(window, nullptr);
+  word::DocumentPtr seenDoc;
+  word::WindowPtr seenWindow;
+  int owner = 0;
+  bus.RegisterSubscriber<TOnWordDocumentWindowActivate, int>(&owner, [&](TOnWordDocumentWindowActivate& e) {
+    seenDoc = e.WordDoc();
+    seenWindow = e.WordWindow();
+  });
+  bus.Post(new TOnWordDocumentWindowActivate(&owner, doc, window));
+  EXPECT_EQ(seenDoc, doc);
+  EXPECT_EQ(seenWindow, window);
+  doc->Close(0);
 }
 
 TEST(AppEvents, ACopyCarriesEveryProperty) {

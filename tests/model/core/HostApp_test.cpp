@@ -99,6 +99,22 @@ TEST_F(HostAppTest, TheModelAsksTheHostForTheMainExtension) {
   EXPECT_EQ(QnAppServices()->GetMainDocExt(true), ".docx") << "the default without a host";
 }
 
+TEST_F(HostAppTest, ScreenUpdatingIsOnAgainAfterAPauseEvenWhenTheWorkFails) {
+  auto host = std::make_shared<TFakeHost>();
+  Install(host);
+  {
+    TQnScreenUpdatingPause pause;
+    EXPECT_FALSE(host->ScreenUpdating);
+  }
+  EXPECT_TRUE(host->ScreenUpdating);
+  try {
+    TQnScreenUpdatingPause pause;
+    throw EAbort(QStringLiteral("import failed"));
+  } catch (const EAbort&) {
+  }
+  EXPECT_TRUE(host->ScreenUpdating);
+}
+
 TEST_F(HostAppTest, AListenerIsToldOnceUntilItIsRemoved) {
   auto host = std::make_shared<TFakeHost>();
   Install(host);
