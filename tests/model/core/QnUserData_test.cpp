@@ -107,6 +107,19 @@ TEST_F(UserDataTest, OptionsRoundTripAndAreFoundWhateverTheCase) {
       << "a Boolean is stored as 1 or 0";
   EXPECT_EQ(Count(data, QStringLiteral("select count(*) from UserOptions where OptionKey = 'AbcDef'")), 1)
       << "the key is stored as given";
+
+  data.SaveStrOption(QString::fromUtf8("Ärger"), QStringLiteral("big"));
+  EXPECT_EQ(data.ReadStrOption(QString::fromUtf8("Ärger")), "big") << "a key beyond ASCII is found as saved";
+}
+
+TEST_F(UserDataTest, NothingIsWrittenWhileTheFileIsClosed) {
+  TQnUserData data(DbName());
+  data.Db().MainConnection().Disconnect();
+  EXPECT_FALSE(data.SaveStrOption(QStringLiteral("k"), QStringLiteral("v")));
+  EXPECT_FALSE(data.SaveBoolOption(QStringLiteral("k"), true));
+  EXPECT_FALSE(data.SaveIntOption(QStringLiteral("k"), 1));
+  data.Db().MainConnection().Connect();
+  EXPECT_FALSE(data.OptionExists(QStringLiteral("k")));
 }
 
 TEST_F(UserDataTest, AKeySavedInAnotherCaseReplacesTheOldRow) {
