@@ -28,6 +28,9 @@ QN_DECLARE_EXCEPTION(EHostAppNotAvailable, Exception)
 // it do nothing without one.
 class IHostApp : public virtual IQnInterface {
 public:
+  // The interface's id, for a host that publishes it by id.
+  static constexpr const char* IID = "{6704769E-1B65-451F-AD2E-C5B20E5ED5D5}";
+
   // 1, 2: the listeners told of Word's document events (each once; nil is
   // ignored; removing an absent listener does nothing).
   virtual void AddWordEventListener(const IMSWordEventObserverPtr& aListener) = 0;
