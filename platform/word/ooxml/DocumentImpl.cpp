@@ -6,6 +6,9 @@
 #include "Converter.h"
 #include "DocProps.h"
 #include "Package.h"
+#include "ParagraphsImpl.h"
+#include "RangeImpl.h"
+#include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
 #include "clock/Clock.h"
@@ -121,9 +124,57 @@ ApplicationPtr DocumentImpl::Application() {
 
 // ---------------------------------------------------------------- not built yet
 
-RangePtr DocumentImpl::Content() { S(); RaiseNotImplemented("Document::Content"); }
-RangePtr DocumentImpl::Range(std::optional<int>, std::optional<int>) { S(); RaiseNotImplemented("Document::Range"); }
-ParagraphsPtr DocumentImpl::Paragraphs() { S(); RaiseNotImplemented("Document::Paragraphs"); }
+StoryIndex& DocumentImpl::Index() {
+  State& s = S();
+  if (!s.index) s.index = std::make_unique<StoryIndex>(s.pkg->Dom(s.mainPart).document_element().child("w:body"));
+  return *s.index;
+}
+
+void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIndex&)>& fn) {
+  State& s = S();
+  if (s.protection != wd::wdNoProtection)
+    throw WordError(WordError::Protected, QStringLiteral("This document is protected against changes."));
+  StoryIndex& ix = Index();
+  const EditSpan span = fn(ix);
+  ix.ShiftAnchors(span.x, span.d, span.i, self);
+  s.pkg->MarkDirty(s.mainPart);
+  s.saved = false;
+}
+
+RangePtr DocumentImpl::MakeRange(int start, int end) {
+  return std::make_shared<RangeImpl>(shared_from_this(), Index().NewAnchor(start, end));
+}
+
+StyleTable& DocumentImpl::Styles_() {
+  State& s = S();
+  if (!s.styles) {
+    s.stylesPart = s.pkg->RelatedPart(s.mainPart, rel::Type("styles"));
+    pugi::xml_node root;
+    if (!s.stylesPart.isEmpty() && s.pkg->HasPart(s.stylesPart)) root = s.pkg->Dom(s.stylesPart).document_element();
+    s.styles = std::make_unique<StyleTable>(root);
+  }
+  return *s.styles;
+}
+
+void DocumentImpl::StylesChanged() {
+  State& s = S();
+  s.pkg->MarkDirty(s.stylesPart);
+  s.saved = false;
+}
+
+RangePtr DocumentImpl::Content() { return MakeRange(0, Index().Length()); }
+
+RangePtr DocumentImpl::Range(std::optional<int> Start, std::optional<int> End) {
+  const int len = Index().Length();
+  const int s = Start.value_or(0), e = End.value_or(len);
+  if (s < 0 || e < 0) throw WordError(WordError::OutOfRange, QStringLiteral("The value is out of range."));
+  const int cs = std::min(s, len), ce = std::min(e, len);
+  return MakeRange(std::min(cs, ce), std::max(cs, ce));
+}
+ParagraphsPtr DocumentImpl::Paragraphs() {
+  S();
+  return std::make_shared<ParagraphsImpl>(shared_from_this());
+}
 SectionsPtr DocumentImpl::Sections() { S(); RaiseNotImplemented("Document::Sections"); }
 StylesPtr DocumentImpl::Styles() { S(); RaiseNotImplemented("Document::Styles"); }
 TablesPtr DocumentImpl::Tables() { S(); RaiseNotImplemented("Document::Tables"); }
@@ -149,8 +200,8 @@ InsertReport DocumentImpl::LastInsertReport() {
 }
 
 IndexStats DocumentImpl::Stats() {
-  S();
-  return {};
+  State& s = S();
+  return s.index ? s.index->Stats() : IndexStats{};
 }
 
 // ---------------------------------------------------------------- window
