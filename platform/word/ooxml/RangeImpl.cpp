@@ -113,9 +113,40 @@ QVariant RangeImpl::Information(int Type) {
   return e.depth > 0 || e.kind == MarkKind::RowEnd;
 }
 
-void RangeImpl::SetStyle(int) { Pos(); RaiseNotImplemented("Range::SetStyle"); }
-void RangeImpl::SetStyle(const QString&) { Pos(); RaiseNotImplemented("Range::SetStyle"); }
-QString RangeImpl::Style() { Pos(); RaiseNotImplemented("Range::Style"); }
+std::pair<int, int> RangeImpl::Paras() {
+  Anchor& a = Pos();
+  StoryIndex& ix = FDoc->Index();
+  const int first = ix.Locate(a.start).first;
+  const int last = a.end > a.start ? ix.Locate(a.end - 1).first : first;
+  return {first, last};
+}
+
+void RangeImpl::ApplyStyle(const std::pair<QString, bool>& style) {
+  if (style.second) FDoc->StylesChanged();
+  const auto [first, last] = Paras();
+  const QByteArray id = style.first.toUtf8();
+  FDoc->Edit(FAnchor.get(), [&](StoryIndex& ix) {
+    for (int k = first; k <= last; ++k) {
+      pugi::xml_node p = ix.Entry(k).node;
+      if (ix.Entry(k).kind == MarkKind::RowEnd) continue;
+      pugi::xml_node ppr = p.child("w:pPr");
+      if (!ppr) ppr = p.prepend_child("w:pPr");
+      pugi::xml_node ps = ppr.child("w:pStyle");
+      if (!ps) ps = ppr.prepend_child("w:pStyle");
+      if (!ps.attribute("w:val")) ps.append_attribute("w:val");
+      ps.attribute("w:val").set_value(id.constData());
+    }
+    return EditSpan{FAnchor->start, 0, 0};
+  });
+}
+
+void RangeImpl::SetStyle(int builtinStyle) { Pos(); ApplyStyle(FDoc->Styles_().EnsureBuiltin(builtinStyle)); }
+void RangeImpl::SetStyle(const QString& name) { Pos(); ApplyStyle(FDoc->Styles_().EnsureByName(name)); }
+
+QString RangeImpl::Style() {
+  const int k = Paras().first;
+  return FDoc->Styles_().ParagraphStyleName(FDoc->Index().Entry(k));
+}
 FontPtr RangeImpl::Font() { Pos(); RaiseNotImplemented("Range::Font"); }
 ParagraphFormatPtr RangeImpl::ParagraphFormat() { Pos(); RaiseNotImplemented("Range::ParagraphFormat"); }
 NoteOptionsPtr RangeImpl::FootnoteOptions() { Pos(); RaiseNotImplemented("Range::FootnoteOptions"); }

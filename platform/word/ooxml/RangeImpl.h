@@ -45,6 +45,8 @@ public:
   Anchor& Pos();  // raises ObjectDeleted once the document closed
 
 private:
+  std::pair<int, int> Paras();  // the entries the range touches
+  void ApplyStyle(const std::pair<QString, bool>& style);
   // Deletes the range (non-strict), inserts at its start and covers the result.
   void ReplaceWith(const std::function<int(StoryIndex&, int)>& insert);
   std::shared_ptr<DocumentImpl> FDoc;
