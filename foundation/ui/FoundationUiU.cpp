@@ -4,6 +4,7 @@
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
 #include "ZuShellIconServiceU.h"
+#include "shell/gui/QtClipboard.h"
 
 namespace FoundationUi {
 
@@ -17,11 +18,13 @@ void Init() {
   gStarted = true;
   gCorePresenter = SetMsgBoxPresenter(std::make_shared<TQtMsgBoxPresenter>());
   InitNotificationWindowHelper();
+  qn::InstallQtClipboard();
 }
 
 void Shutdown() {
   if (!gStarted) return;
   gStarted = false;
+  qn::UninstallQtClipboard();
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
   TZuShellIconService::FreeInst();
