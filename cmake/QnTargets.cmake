@@ -30,11 +30,30 @@ function(qn_add_gtests)
   get_filename_component(abs ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR} ABSOLUTE)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${abs})
   string(REPLACE "/" "_" prefix "${rel}")
+  # Helper sources are compiled once per folder, not once per test program.
+  set(support_lib)
+  if(support)
+    set(support_lib ${prefix}_test_helpers)
+    add_library(${support_lib} STATIC ${support})
+    target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
+    target_link_libraries(${support_lib} PUBLIC qn_test_support ${A_LIBS} GTest::gtest GTest::gmock)
+    target_compile_options(${support_lib} PRIVATE -include QnTestSupport.h)
+  endif()
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
     set(target ${prefix}_${name})
-    add_executable(${target} ${t} ${support})
-    target_link_libraries(${target} PRIVATE qn_test_main_${A_MAIN} ${A_LIBS}
+    add_executable(${target} ${t})
+    # moc only where a test declares QObject classes: it doubles the build
+    # cost of every other test program.
+    set(content "")
+    foreach(f ${t})
+      file(READ ${f} part)
+      string(APPEND content "${part}")
+    endforeach()
+    if(NOT content MATCHES "Q_OBJECT|Q_GADGET")
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+    target_link_libraries(${target} PRIVATE qn_test_main_${A_MAIN} ${support_lib} ${A_LIBS}
                           GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
     # Every test file sees the shared helpers and the QString printers.

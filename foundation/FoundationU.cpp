@@ -1,5 +1,6 @@
 #include "FoundationU.h"
 
+#include "TobrinUtils.h"
 #include "ZuFixDllThreadSynchronizeNotWorkIssue.h"
 #include "ZuIdledAction.h"
 #include "ZuLogger.h"
@@ -31,12 +32,14 @@ void Init() {
   TZuBaseThread::ClassInit();
   gMainThreadExecutor = std::make_unique<TDLLCheckSynchronizeExecutor>();
   RegisterUIScaleParams();
+  TZuHelper::CreateGlobal();
   // Further process-wide services start here, in the order they depend on
   // one another; Shutdown stops them in reverse.
 }
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  TZuHelper::FreeGlobal();
   TZuLogger::FinalizeGlobalLogger();
   TIdleQueue::FreeInstance();
   RunOnceFinalize();

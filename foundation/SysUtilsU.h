@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <string>
@@ -69,6 +70,28 @@ public:
   Exception* Clone() const override { return new EOSError(*this); }
   [[noreturn]] void Raise() const override { throw *this; }
   int ErrorCode = 0;
+};
+
+// A failed call into an automation server; ErrorCode is its HRESULT.
+class EOleSysError : public Exception {
+public:
+  explicit EOleSysError(QString message = {}, int32_t errorCode = 0)
+      : Exception(std::move(message)), ErrorCode(errorCode) {}
+  QString ClassName() const override { return QStringLiteral("EOleSysError"); }
+  Exception* Clone() const override { return new EOleSysError(*this); }
+  [[noreturn]] void Raise() const override { throw *this; }
+  int32_t ErrorCode = 0;
+};
+
+// An error the automation server reported itself, with the server's name.
+class EOleException : public EOleSysError {
+public:
+  EOleException(QString message = {}, int32_t errorCode = 0, QString source = {})
+      : EOleSysError(std::move(message), errorCode), Source(std::move(source)) {}
+  QString ClassName() const override { return QStringLiteral("EOleException"); }
+  Exception* Clone() const override { return new EOleException(*this); }
+  [[noreturn]] void Raise() const override { throw *this; }
+  QString Source;
 };
 
 // Raises EOSError with strerror-style text for errno (or the given code).

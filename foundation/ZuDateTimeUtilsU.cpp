@@ -84,15 +84,18 @@ bool TZuDateTimeUtils::IsYesterday(TDateTime aDateTime) {
   return std::trunc(aDateTime) == Date() - 1;
 }
 
+QString TZuDateTimeUtils::UserFriendlyDayText(TDateTime aDateTime) {
+  auto localized = [](const QString& name, const QString& english) {
+    const QString text = LocalizedTextHook(name, english);
+    return text.isEmpty() ? english : text;
+  };
+  if (IsToday(aDateTime)) return localized(QStringLiteral("lngToday"), QStringLiteral("Today"));
+  if (IsYesterday(aDateTime)) return localized(QStringLiteral("lngYesterday"), QStringLiteral("Yesterday"));
+  return ShortDateText(aDateTime);
+}
+
 QString TZuDateTimeUtils::DateTimeToUserFriendlyStr(bool aIncludeSeconds, TDateTime aDateTime) {
-  QString day;
-  if (IsToday(aDateTime))
-    day = LocalizedTextHook(QStringLiteral("lngToday"), QStringLiteral("Today"));
-  else if (IsYesterday(aDateTime))
-    day = LocalizedTextHook(QStringLiteral("lngYesterday"), QStringLiteral("Yesterday"));
-  else
-    day = ShortDateText(aDateTime);
-  return day + QLatin1Char(' ') +
+  return UserFriendlyDayText(aDateTime) + QLatin1Char(' ') +
          FormatDateTime(aIncludeSeconds ? QStringLiteral("hh:nn:ss") : QStringLiteral("hh:nn"), aDateTime);
 }
 

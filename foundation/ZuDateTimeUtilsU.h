@@ -45,6 +45,9 @@ public:
   // The whole-day part equals today's local date, or the day before.
   static bool IsToday(TDateTime aDateTime);
   static bool IsYesterday(TDateTime aDateTime);
+  // "Today" / "Yesterday" (localized; the English word when the language
+  // gives an empty text) or the short date.
+  static QString UserFriendlyDayText(TDateTime aDateTime);
   // "Today" / "Yesterday" (localized) or the short date; a blank; the time
   // as "hh:nn:ss" with seconds, "hh:nn" without.
   static QString DateTimeToUserFriendlyStr(bool aIncludeSeconds, TDateTime aDateTime);

@@ -1,6 +1,7 @@
 #include "ZuFileUtils.h"
 
 #include "ZuLangUtilsU.h"
+#include "ZuStrUtils.h"
 #include "ZuSysUtils.h"
 #include "clock/Clock.h"
 #include "paths/PlatformPaths.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +28,7 @@ namespace {
 
 QString tempBaseName(bool withGuid) {
   QString name = QStringLiteral("TEMP_") + DateTimeToQDateTime(Now()).toString(QStringLiteral("yyyyMMddHHmm"));
-  if (withGuid) name += QLatin1Char('_') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+  if (withGuid) name += QLatin1Char('_') + NewGuidStr(true);
   return name;
 }
 
@@ -315,6 +315,11 @@ TFileAccess probeAccess(const QString& path) {
 }
 
 }  // namespace
+
+bool IsFileLockHeld(const QString& path) {
+  struct stat st;
+  return statPath(path, st) && hasLocks(st);
+}
 
 bool WaitForFileAccessible(const QString& path, qint64 aTimeoutMs, qint64 aSleepMs) {
   const qint64 start = qn::Clock().MonotonicMs();

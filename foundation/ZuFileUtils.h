@@ -92,6 +92,10 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes);
 
 // ---------------------------------------------------------------- waiting
 
+// Some process (this one included) holds a lock of any kind on the file,
+// read from the kernel's lock table without opening the file (closing a
+// descriptor would drop this process's own POSIX locks on it).
+bool IsFileLockHeld(const QString& path);
 // Waits until the file can be opened with nobody else holding a lock on it
 // (flock or a POSIX record lock from another process). True when it can.
 // A file that does not exist (or cannot be opened at all) gives False at once;

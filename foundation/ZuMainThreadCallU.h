@@ -1,6 +1,6 @@
-// The one place where the UI toolkit and the event bus bring work to the main
-// thread. Kept behind these three routines so the process-wide main-thread
-// executor can take over without touching the callers.
+// The one place where the UI toolkit, the message boxes and the event bus
+// bring work to the main thread, over the foundation's main-thread executor
+// (TMainThreadSync).
 #pragma once
 
 #include <QString>

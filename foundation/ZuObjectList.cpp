@@ -79,16 +79,22 @@ void TZuObjectList::Exchange(int aIdx1, int aIdx2) {
   std::swap(FItems[size_t(aIdx1)], FItems[size_t(aIdx2)]);
 }
 
-void TZuObjectList::Clear() {
+std::vector<TZuObject*> TZuObjectList::takeAllDistinct() {
   // Empty the list first: an item's destructor may look the list up.
   std::vector<TZuObject*> items;
   items.swap(FItems);
+  std::vector<TZuObject*> distinct;
   QSet<TZuObject*> seen;
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (seen.contains(*it)) continue;
-    seen.insert(*it);
-    Notify(*it, lnDeleted);
-  }
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (!seen.contains(*it)) {
+      seen.insert(*it);
+      distinct.push_back(*it);
+    }
+  return distinct;
+}
+
+void TZuObjectList::Clear() {
+  for (TZuObject* item : takeAllDistinct()) Notify(item, lnDeleted);
 }
 
 TZuObject* TZuObjectList::First() const { return FItems.empty() ? nullptr : FItems.front(); }
@@ -238,14 +244,9 @@ bool TZuObjectList::MoveObject(int aOldIdx, int aNewIdx) {
 }
 
 void TZuObjectList::FreeAllItems() {
-  std::vector<TZuObject*> items;
-  items.swap(FItems);
-  QSet<TZuObject*> seen;
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (seen.contains(*it)) continue;
-    seen.insert(*it);
-    Notify(*it, lnExtracted);
-    delete *it;
+  for (TZuObject* item : takeAllDistinct()) {
+    Notify(item, lnExtracted);
+    delete item;
   }
 }
 

@@ -110,6 +110,8 @@ protected:
 
 private:
   void removeAt(int aIdx, TListNotification aAction);
+  // Empties the list; its items, each once, from the last to the first.
+  std::vector<TZuObject*> takeAllDistinct();
   void checkIndex(int aIdx, bool aAllowEnd) const;
   void copyFrom(int aCount, TZuObjectList& aSrcList, bool aExtractFromSource, bool aReverse);
 

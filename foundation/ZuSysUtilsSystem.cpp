@@ -111,5 +111,5 @@ bool IsSimplifiedChineseLocale(const QLocale& aLocale) {
 bool IsSystemLangSimplifiedChinese() { return IsSimplifiedChineseLocale(QLocale::system()); }
 
 void SetClipboardTextRetry(const QString& aText) {
-  TZuRetryExec::RetryExec([&] { qn::ClipboardWriter()->SetText(aText); }, nullptr, 5, 100, QStringLiteral("; "));
+  TZuRetryExec::RetryExec([&] { qn::CopyTextToClipboard(aText); }, nullptr, 5, 100, QStringLiteral("; "));
 }

@@ -50,6 +50,8 @@ public:
   // Created on first access.
   TZuTreeNodeList* Children();
   TZuTreeNode* Parent() const { return FParent; }
+  // Low level: sets the pointer only. MoveTo and the list operations move a
+  // node between children lists.
   void SetParent(TZuTreeNode* aParent) { FParent = aParent; }
   const std::shared_ptr<void>& DataProvider() const { return FDataProvider; }
   void SetDataProvider(std::shared_ptr<void> aProvider) { FDataProvider = std::move(aProvider); }
@@ -148,6 +150,9 @@ private:
   bool FExpanded = false;
 };
 
+// A list of tree nodes (nothing else may be added through the base list).
+// As a node's children list it owns the nodes and has that node as Parent;
+// a list without a parent (e.g. a flat selection) usually does not own them.
 class TZuTreeNodeList : public TZuObjectList {
 public:
   explicit TZuTreeNodeList(bool AOwnsObjects = true, TZuTreeNode* aParent = nullptr);

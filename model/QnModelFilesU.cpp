@@ -1,6 +1,7 @@
 #include "QnModelFilesU.h"
 
 #include "SysUtilsU.h"
+#include "ZuFileUtils.h"
 #include "paths/PlatformPaths.h"
 
 #include <QDir>
@@ -11,45 +12,6 @@
 namespace qn::model {
 
 namespace {
-
-// Stand-ins for the foundation's file routines (SanitizeFileName,
-// MakeFileNameUnique), kept private here until the foundation provides them.
-bool IsTrimmable(QChar c) { return c.unicode() <= 32 || c.unicode() == 127; }
-
-QString TrimBlanksAndControls(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && IsTrimmable(s[b])) ++b;
-  while (e > b && IsTrimmable(s[e - 1])) --e;
-  return s.mid(b, e - b);
-}
-
-QString SanitizeFileName(const QString& text, const QString& replacement) {
-  static const QString kReserved = QStringLiteral("\\/*?<>:|\"");
-  const QString src = TrimBlanksAndControls(text);
-  QString out;
-  for (QChar c : src) {
-    if (c.unicode() >= 32 && c.unicode() != 127 && !kReserved.contains(c)) {
-      out += c;
-    } else if (!replacement.isEmpty() && !out.endsWith(replacement)) {
-      out += replacement;
-    }
-    if (out.size() > 260) break;
-  }
-  return TrimBlanksAndControls(out);
-}
-
-bool MakeFileNameUnique(QString& path) {
-  if (!QFileInfo::exists(path)) return false;
-  const QString ext = ExtractFileExt(path);
-  const QString base = path.left(path.size() - ext.size());
-  for (int n = 2;; ++n) {
-    const QString candidate = base + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + ext;
-    if (!QFileInfo::exists(candidate)) {
-      path = candidate;
-      return true;
-    }
-  }
-}
 
 bool OnlyDots(const QString& s) {
   for (QChar c : s)
@@ -70,11 +32,14 @@ QString MakePrivateTempFolder() {
 }
 
 QString SafeDocFileName(const QString& aTitle, const QString& aExt) {
-  QString title = SanitizeFileName(aTitle, QStringLiteral("_"));
-  if (OnlyDots(title)) title = QStringLiteral("Untitled");
-  QString ext = SanitizeFileName(aExt, QStringLiteral("_"));
-  if (OnlyDots(ext)) ext.clear();
-  return title + ext;
+  const QString replacement = QStringLiteral("_");
+  // A title of nothing but dots (or nothing at all) would name the folder
+  // itself or its parent: it has nothing usable left.
+  QString title = TrimBlanksAndControls(aTitle);
+  title = OnlyDots(title) ? QString() : SanitizeFileName(title, replacement);
+  if (title.isEmpty()) title = QStringLiteral("Untitled");
+  const QString ext = OnlyDots(TrimBlanksAndControls(aExt)) ? QString() : SanitizeFileName(aExt, replacement);
+  return LimitFileNameBytes(title + ext);
 }
 
 QString UniqueFileInFolder(const QString& aFolder, const QString& aFileName) {

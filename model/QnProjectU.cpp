@@ -29,7 +29,10 @@ TQnProject::~TQnProject() {
         Tags.clear();
         FLabelList.Clear();
         FStatusList.Clear();
+        // Moved out first: an observer freed here may still call back.
+        TQnObserverList observers = std::move(FObservers);
         FObservers.clear();
+        observers.clear();
         // The whole tree goes with the project; each node removes the
         // drag-out copy it made.
         FRootDoc->FreeChildren();
@@ -68,6 +71,11 @@ QString TQnProject::GetProjectFileNameWithoutPathAndExt() const {
 
 QString TQnProject::GetWorkingDocFileExt() const { return ExtractFileExt(WorkingDocFileName()).toLower(); }
 
+IDocsDb& TQnProject::RequireDb() const {
+  if (!FDb) throw EInvalidOperation(QStringLiteral("The project has no project file"));
+  return *FDb;
+}
+
 // ---------------------------------------------------------------- structure
 
 TQnDoc* TQnProject::NewTopLevelFolder(TQnDocType aType, const QString& aTitle, bool aExpanded) {
@@ -76,7 +84,7 @@ TQnDoc* TQnProject::NewTopLevelFolder(TQnDocType aType, const QString& aTitle, b
   doc->SetTitle(aTitle);
   doc->SetExt(kFolderExt);
   doc->SetExpanded(aExpanded);
-  doc->SetDocId(FDb->GetNewDocId());
+  doc->SetDocId(RequireDb().GetNewDocId());
   return doc.release();
 }
 
@@ -115,9 +123,10 @@ TQnDoc* TQnProject::Inbox() {
   TQnDoc* inbox = CreateInbox();
   try {
     // One transaction: the new row and the rewritten positions land together.
-    FDb->WrapWithTransaction([&] {
-      FDb->SaveNewDoc(inbox, nullptr, false, this, -1);
-      FDb->SaveChildrenStructure(FRootDoc, true);
+    IDocsDb& db = RequireDb();
+    db.WrapWithTransaction([&] {
+      db.SaveNewDoc(inbox, nullptr, false, this, -1);
+      db.SaveChildrenStructure(FRootDoc, true);
     });
   } catch (...) {
     // Not saved, so not kept: the next call tries again.
@@ -135,7 +144,7 @@ TQnDoc* TQnProject::NativeCompileOutput() {
   auto output = std::make_unique<TQnDoc>(FRootDoc);
   output->SetIsVisible(false);
   output->SetDocType(TQnDocType::dtNativeCompileOutput);
-  output->SetDocId(FDb->GetNewDocId());
+  output->SetDocId(RequireDb().GetNewDocId());
   output->SetTitle(GetLocalizedConst(QStringLiteral("PrjExport")));
   output->SetExt(QnAppServices()->GetMainDocExt(true));
   trash->AddPrevSibling(output.get());

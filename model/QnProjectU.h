@@ -120,6 +120,7 @@ private:
   TQnDoc* FindTopLevel(TQnDocType aType) const { return FRootDoc->FindChildByType(aType, false); }
   TQnDoc* NewTopLevelFolder(TQnDocType aType, const QString& aTitle, bool aExpanded);
   TQnDoc* CreateInbox();
+  IDocsDb& RequireDb() const;
   qsizetype IndexOfObserver(const IQnProjectObserver* aObserver) const;
 
   TQnDoc* FRootDoc;

@@ -75,6 +75,7 @@ void TSqlDbConnection::Connect(bool mustExist, bool readOnly) {
   FDb = db;
   sqlite3_create_collation_v2(FDb, "WIN32CASE", SQLITE_UTF16, nullptr, &win32CaseCompare, nullptr);
   SetBusyTimeout(FBusyTimeoutMs);
+  applyTracer();
 }
 
 void TSqlDbConnection::Disconnect() {
@@ -214,6 +215,27 @@ QStringList TSqlDbConnection::IntegrityCheck() {
   QStringList lines;
   while (stmt->Step()) lines << stmt->ColumnText(0);
   return lines;
+}
+
+void TSqlDbConnection::SetStatementTracer(std::function<void(const QString&)> tracer) {
+  FTracer = std::move(tracer);
+  applyTracer();
+}
+
+void TSqlDbConnection::applyTracer() {
+  if (!FDb) return;
+  if (!FTracer) {
+    sqlite3_trace_v2(FDb, 0, nullptr, nullptr);
+    return;
+  }
+  sqlite3_trace_v2(
+      FDb, SQLITE_TRACE_STMT,
+      [](unsigned, void* self, void*, void* sql) -> int {
+        // The unexpanded text: parameters stay '?'.
+        static_cast<TSqlDbConnection*>(self)->FTracer(QString::fromUtf8(static_cast<const char*>(sql)));
+        return 0;
+      },
+      this);
 }
 
 qint64 TSqlDbConnection::LastInsertRowId() const { return FDb ? sqlite3_last_insert_rowid(FDb) : 0; }

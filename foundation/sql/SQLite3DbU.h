@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <variant>
@@ -149,6 +150,10 @@ public:
   int Changes() const;
   QString LastErrorMessage() const;
 
+  // Called with the text of every statement as it starts (its '?' stay
+  // unfilled, so bound values never reach the tracer). Empty: off.
+  void SetStatementTracer(std::function<void(const QString&)> tracer);
+
   // Incremental blob I/O on one cell (for blobs too large to hold twice).
   std::unique_ptr<TSqlDbBlob> OpenBlob(const QString& table, const QString& column,
                                        qint64 rowId, bool writable);
@@ -163,7 +168,9 @@ private:
   sqlite3* FDb = nullptr;
   int FBusyTimeoutMs = 0;
   qint64 FBusySince = 0;
+  std::function<void(const QString&)> FTracer;
   static int busyHandler(void* self, int count);
+  void applyTracer();
 };
 
 // The connection properties of one database file: it owns the file's main

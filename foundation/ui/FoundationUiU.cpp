@@ -4,30 +4,38 @@
 #include "ZuNotificationWindowHelper.h"
 #include "ZuQtMsgBoxPresenterU.h"
 #include "ZuShellIconServiceU.h"
+#include "ZuShellUtilsU.h"
+#include "ZuUiUtils.h"
 #include "shell/gui/QtClipboard.h"
 
 namespace FoundationUi {
 
 namespace {
 std::shared_ptr<IMsgBoxPresenter> gCorePresenter;
+TBusyCursorHook gCoreBusyCursor = nullptr;
+std::shared_ptr<qn::IClipboard> gCoreClipboard;
 bool gStarted = false;
+
+void showBusyCursor(bool aBusy) { SetBusyCursor(aBusy); }
 }  // namespace
 
 void Init() {
   if (gStarted) return;
   gStarted = true;
   gCorePresenter = SetMsgBoxPresenter(std::make_shared<TQtMsgBoxPresenter>());
+  gCoreBusyCursor = SetShellBusyCursorHook(&showBusyCursor);
+  gCoreClipboard = qn::SetClipboard(std::make_shared<qn::TQtClipboard>());
   InitNotificationWindowHelper();
-  qn::InstallQtClipboard();
 }
 
 void Shutdown() {
   if (!gStarted) return;
   gStarted = false;
-  qn::UninstallQtClipboard();
+  TZuShellIconService::FreeInst();
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
-  TZuShellIconService::FreeInst();
+  SetShellBusyCursorHook(gCoreBusyCursor);
+  qn::SetClipboard(std::move(gCoreClipboard));
   SetMsgBoxPresenter(std::move(gCorePresenter));
 }
 

@@ -19,12 +19,20 @@
 namespace {
 int S(int designSize) { return TfrmBase::ScaleControlSize(designSize); }
 
+// The desktop's icon when its theme has one, else a plain glyph.
 QToolButton* GlyphButton(QWidget* parent, const QString& name, const QString& themeIcon,
-                         QStyle::StandardPixmap fallback, const QString& hint) {
+                         const QString& glyph, const QString& hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
-  b->setIcon(QIcon::fromTheme(themeIcon, parent->style()->standardIcon(fallback)));
-  b->setIconSize(QSize(S(32), S(32)));
+  if (QIcon::hasThemeIcon(themeIcon)) {
+    b->setIcon(QIcon::fromTheme(themeIcon));
+    b->setIconSize(QSize(S(32), S(32)));
+  } else {
+    b->setText(glyph);
+    QFont f = b->font();
+    f.setPixelSize(S(36));
+    b->setFont(f);
+  }
   b->setFixedSize(S(120), S(64));
   b->setToolTip(hint);
   b->setAccessibleName(hint);
@@ -55,11 +63,11 @@ TfrmZuScaleUI::TfrmZuScaleUI(QWidget* AOwner, TZuUIScaleHelper* aUiScaleHelper, 
   pnlControls->setObjectName(QStringLiteral("pnlControls"));
   pnlControls->setFixedHeight(S(64));
   btnDecrease = GlyphButton(pnlControls, QStringLiteral("btnDecrease"), QStringLiteral("zoom-out"),
-                            QStyle::SP_ArrowDown, QStringLiteral("Decrease"));
+                            QStringLiteral("\u2212"), QStringLiteral("Decrease"));
   btnIncrease = GlyphButton(pnlControls, QStringLiteral("btnIncrease"), QStringLiteral("zoom-in"),
-                            QStyle::SP_ArrowUp, QStringLiteral("Increase"));
+                            QStringLiteral("+"), QStringLiteral("Increase"));
   btnReset = GlyphButton(pnlControls, QStringLiteral("btnReset"), QStringLiteral("edit-undo"),
-                         QStyle::SP_BrowserReload, QStringLiteral("Reset"));
+                         QStringLiteral("\u21BA"), QStringLiteral("Reset"));
   edtScale = new QLineEdit(pnlControls);
   edtScale->setObjectName(QStringLiteral("edtScale"));
   edtScale->setReadOnly(true);

@@ -1,32 +1,47 @@
-#include "Clipboard.h"
+#include "shell/Clipboard.h"
 
-#include "SysUtilsU.h"
-#include "process/ServiceSlot.h"
-
-#include <cerrno>
+#include "ZuMainThreadCallU.h"
 
 namespace qn {
 
-namespace {
-
-class TNoClipboard : public IClipboardWriter {
-public:
-  void SetText(const QString&) override {
-    throw EOSError(QStringLiteral("No clipboard is available"), ENODEV);
-  }
-};
-
-TServiceSlot<IClipboardWriter>& slot() {
-  static TServiceSlot<IClipboardWriter> s(std::make_shared<TNoClipboard>());
-  return s;
+void TRecordingClipboard::SetText(const QString& text) {
+  std::lock_guard<std::mutex> g(FLock);
+  FTexts << text;
 }
 
+QStringList TRecordingClipboard::Texts() const {
+  std::lock_guard<std::mutex> g(FLock);
+  return FTexts;
+}
+
+QString TRecordingClipboard::Text() const {
+  std::lock_guard<std::mutex> g(FLock);
+  return FTexts.isEmpty() ? QString() : FTexts.back();
+}
+
+namespace {
+std::mutex gClipboardLock;
+
+std::shared_ptr<IClipboard>& Current() {
+  static std::shared_ptr<IClipboard> c = std::make_shared<TRecordingClipboard>();
+  return c;
+}
 }  // namespace
 
-std::shared_ptr<IClipboardWriter> ClipboardWriter() { return slot().Get(); }
+std::shared_ptr<IClipboard> Clipboard() {
+  std::lock_guard<std::mutex> g(gClipboardLock);
+  return Current();
+}
 
-std::shared_ptr<IClipboardWriter> SetClipboardWriter(std::shared_ptr<IClipboardWriter> aWriter) {
-  return slot().Set(std::move(aWriter));
+std::shared_ptr<IClipboard> SetClipboard(std::shared_ptr<IClipboard> clipboard) {
+  if (!clipboard) clipboard = std::make_shared<TRecordingClipboard>();
+  std::lock_guard<std::mutex> g(gClipboardLock);
+  std::swap(Current(), clipboard);
+  return clipboard;
+}
+
+void CopyTextToClipboard(const QString& text) {
+  SyncWithMainThread([&] { Clipboard()->SetText(text); });
 }
 
 }  // namespace qn

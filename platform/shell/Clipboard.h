@@ -1,23 +1,42 @@
-// Writing text to the clipboard. Core code has no clipboard of its own: the
-// UI library installs the Qt clipboard at start-up; until then (and in
-// programs without a display) a write fails with a clear error.
+// The clipboard as core code reaches it: a replaceable writer. Until the UI
+// toolkit installs the Qt one, texts are only recorded (tests read them
+// back; a run without a user interface loses nothing it relies on).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 namespace qn {
 
-class IClipboardWriter {
+class IClipboard {
 public:
-  virtual ~IClipboardWriter() = default;
-  // Puts the text on the clipboard; raises EOSError when that fails.
-  virtual void SetText(const QString& aText) = 0;
+  virtual ~IClipboard() = default;
+  // Called on the main thread only.
+  virtual void SetText(const QString& text) = 0;
 };
 
-// The writer in force (never null) and its replacement (nullptr: none).
-std::shared_ptr<IClipboardWriter> ClipboardWriter();
-std::shared_ptr<IClipboardWriter> SetClipboardWriter(std::shared_ptr<IClipboardWriter> aWriter);
+// Keeps every text written, in order.
+class TRecordingClipboard : public IClipboard {
+public:
+  void SetText(const QString& text) override;
+  QStringList Texts() const;
+  QString Text() const;  // the last one; empty when none
+
+private:
+  mutable std::mutex FLock;
+  QStringList FTexts;
+};
+
+// The clipboard in force.
+std::shared_ptr<IClipboard> Clipboard();
+// Installs a clipboard (nullptr: a new recording one); returns the previous.
+std::shared_ptr<IClipboard> SetClipboard(std::shared_ptr<IClipboard> clipboard);
+
+// Puts the text on the clipboard. Any thread: the write runs on the main
+// thread, where the clipboard lives, and the caller waits for it.
+void CopyTextToClipboard(const QString& text);
 
 }  // namespace qn

@@ -1,20 +1,14 @@
-// The Qt clipboard as the clipboard writer of the process.
+// The system clipboard through Qt, installed into the core clipboard seam
+// (shell/Clipboard.h) when the UI toolkit starts.
 #pragma once
 
 #include "shell/Clipboard.h"
 
 namespace qn {
 
-// Writes through QGuiApplication's clipboard and reads the text back: a
-// clipboard that did not take it (another program holding it, no display
-// connection) raises EOSError, so callers can retry.
-class TQtClipboardWriter : public IClipboardWriter {
+class TQtClipboard : public IClipboard {
 public:
-  void SetText(const QString& aText) override;
+  void SetText(const QString& text) override;
 };
-
-// Installs the Qt clipboard (UI start-up) and puts back the one before.
-void InstallQtClipboard();
-void UninstallQtClipboard();
 
 }  // namespace qn

@@ -143,7 +143,7 @@ TEST(ZuSysUtilsSystem, KillingByFullPathFindsTheChild) {
 }
 
 // A clipboard that refuses the first writes.
-class TBusyClipboard : public qn::IClipboardWriter {
+class TBusyClipboard : public qn::IClipboard {
 public:
   explicit TBusyClipboard(int refusals) : FRefusals(refusals) {}
   void SetText(const QString& aText) override {
@@ -163,13 +163,13 @@ TEST(ZuSysUtilsSystem, ClipboardWritesAreRetriedFiveTimes100MsApart) {
   qn::TScopedClock scoped(clock);
 
   auto lateClipboard = std::make_shared<TBusyClipboard>(2);
-  auto prev = qn::SetClipboardWriter(lateClipboard);
+  auto prev = qn::SetClipboard(lateClipboard);
   SetClipboardTextRetry("copied");
   EXPECT_EQ(lateClipboard->Text, "copied");
   EXPECT_EQ(clock->Sleeps(), (std::vector<qint64>{100, 100}));
 
   auto heldClipboard = std::make_shared<TBusyClipboard>(99);
-  qn::SetClipboardWriter(heldClipboard);
+  qn::SetClipboard(heldClipboard);
   try {
     SetClipboardTextRetry("lost");
     ADD_FAILURE() << "no exception";
@@ -180,13 +180,7 @@ TEST(ZuSysUtilsSystem, ClipboardWritesAreRetriedFiveTimes100MsApart) {
                            "held by another program (1)");
   }
   EXPECT_EQ(heldClipboard->Tries, 5);
-  qn::SetClipboardWriter(prev);
-}
-
-TEST(ZuSysUtilsSystem, WithoutAClipboardTheWriteFailsClearly) {
-  auto clock = std::make_shared<qn::TFakeClock>();
-  qn::TScopedClock scoped(clock);
-  EXPECT_THROW(SetClipboardTextRetry("x"), EOSError);
+  qn::SetClipboard(prev);
 }
 
 }  // namespace

@@ -13,6 +13,20 @@
 
 namespace {
 
+// Central European time with daylight saving, as a POSIX rule (no time-zone
+// database needed), for the life of the guard.
+class TScopedTimeZone {
+public:
+  TScopedTimeZone() : FSaved(qgetenv("TZ")) { qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3"); }
+  ~TScopedTimeZone() {
+    if (FSaved.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", FSaved);
+  }
+
+private:
+  QByteArray FSaved;
+};
+
 // ---------------------------------------------------------------- ids
 
 TEST(TUIDUtils, IdsAreUniqueAcrossThreadsEvenWithinOneMillisecond) {
@@ -50,6 +64,20 @@ TEST(TUIDUtils, TimePartIsMillisecondsSinceTheBaseYearInUtc) {
   EXPECT_EQ(TUIDUtils::Generate64BitUUIDAndCheckDuplicate(2000) >> 22, expected);
   clock->Advance(1);
   EXPECT_EQ(TUIDUtils::Generate64BitUUIDAndCheckDuplicate(2000) >> 22, expected + 1);
+}
+
+TEST(TUIDUtils, TheHourRepeatedAtTheEndOfSummerTimeGivesNewTimeParts) {
+  TScopedTimeZone zone;
+  // 00:30 and 01:30 UTC on 26 October 2025 are both 02:30 on the local clock.
+  const QDateTime first(QDate(2025, 10, 26), QTime(0, 30), Qt::UTC);
+  const QDateTime second = first.addSecs(3600);
+  ASSERT_EQ(first.toLocalTime().time(), second.toLocalTime().time());
+  auto clock = std::make_shared<qn::TFakeClock>(first.toLocalTime());
+  qn::TScopedClock scoped(clock);
+  const qint64 a = TUIDUtils::Generate64BitUUIDAndCheckDuplicate(2000) >> 22;
+  clock->SetNow(second.toLocalTime());
+  const qint64 b = TUIDUtils::Generate64BitUUIDAndCheckDuplicate(2000) >> 22;
+  EXPECT_EQ(b - a, 3600 * 1000);
 }
 
 // ---------------------------------------------------------------- retry
@@ -274,6 +302,11 @@ TEST(ZuUtils, MainThreadIsTheOneThatStartedTheFoundation) {
 }
 
 TEST(ZuUtils, LocalToUtcSubtractsTheOffsetAtThatMoment) {
+  TScopedTimeZone zone;
+  EXPECT_NEAR(LocalToUtc(QDateTimeToDateTime(QDateTime(QDate(2025, 1, 15), QTime(10, 0)))),
+              QDateTimeToDateTime(QDateTime(QDate(2025, 1, 15), QTime(9, 0))), 1e-9);
+  EXPECT_NEAR(LocalToUtc(QDateTimeToDateTime(QDateTime(QDate(2025, 7, 15), QTime(10, 0)))),
+              QDateTimeToDateTime(QDateTime(QDate(2025, 7, 15), QTime(8, 0))), 1e-9);
   for (const QDateTime& local : {QDateTime(QDate(2025, 1, 15), QTime(10, 0)), QDateTime(QDate(2025, 7, 15), QTime(10, 0))}) {
     const double expected = QDateTimeToDateTime(local) - local.offsetFromUtc() / 86400.0;
     EXPECT_NEAR(LocalToUtc(QDateTimeToDateTime(local)), expected, 1e-9);

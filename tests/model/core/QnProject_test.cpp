@@ -235,3 +235,9 @@ TEST(QnProjectList, NeverOwnsItsProjects) {
   EXPECT_EQ(list.GetItem(0), &b);
   EXPECT_THROW(list.GetItem(5), EListError);
 }
+
+TEST(QnProject, WithoutAProjectFileBuiltInFoldersRaiseClearly) {
+  TQnProject prj("/p.qnprj", "", nullptr);
+  EXPECT_THROW(prj.Inbox(), EInvalidOperation);
+  EXPECT_FALSE(prj.RootDoc()->HasChildren(false));
+}

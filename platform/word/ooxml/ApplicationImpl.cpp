@@ -1,0 +1,264 @@
+#include "ApplicationImpl.h"
+
+#include "AppObjects.h"
+#include "BlankDocument.h"
+#include "DocProps.h"
+#include "DocumentImpl.h"
+#include "Package.h"
+#include "PartName.h"
+#include "XmlNames.h"
+#include "clock/Clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace word {
+
+// ---------------------------------------------------------------- statics
+
+namespace {
+ApplicationPtr& ProcessInstanceRef() {
+  static ApplicationPtr instance;
+  return instance;
+}
+}  // namespace
+
+ApplicationPtr Application::Create(const ApplicationConfig& config) {
+  return std::make_shared<ooxml::ApplicationImpl>(config);
+}
+
+void Application::SetProcessInstance(ApplicationPtr app) { ProcessInstanceRef() = std::move(app); }
+
+ApplicationPtr Application::ProcessInstance() { return ProcessInstanceRef(); }
+
+ApplicationPtr Application::Connect(bool useExisting) {
+  const ApplicationPtr& existing = ProcessInstanceRef();
+  if (useExisting && existing) return existing;
+  return Create(existing ? existing->Config() : ApplicationConfig{});
+}
+
+namespace ooxml {
+
+namespace {
+
+// A document made from a template: the template's package with an empty
+// body, no notes or comments, and fresh document properties.
+LoadedFile FromTemplate(const QString& path, bool newTemplate, const QString& version, const QDateTime& now) {
+  LoadedFile file = CheckNative(Package::Open(path));
+  Package& pkg = *file.pkg;
+  EmptyBody(pkg.Dom(file.mainPart).document_element().child("w:body"));
+  pkg.MarkDirty(file.mainPart);
+  for (const char* type : {"footnotes", "endnotes"}) {
+    const QString part = pkg.RelatedPart(file.mainPart, rel::Type(type));
+    if (part.isEmpty() || !pkg.HasPart(part)) continue;
+    pugi::xml_node root = pkg.Dom(part).document_element();
+    for (pugi::xml_node n = root.first_child(); n;) {
+      const pugi::xml_node next = n.next_sibling();
+      const QString kind = QString::fromUtf8(n.attribute("w:type").value());
+      if (kind.isEmpty() || kind == QLatin1String("normal")) root.remove_child(n);
+      n = next;
+    }
+    pkg.MarkDirty(part);
+  }
+  const QString ms = QStringLiteral("http://schemas.microsoft.com/office/");
+  for (const QString& type : {rel::Type("comments"), ms + QStringLiteral("2011/relationships/commentsExtended"),
+                              ms + QStringLiteral("2016/09/relationships/commentsIds"),
+                              ms + QStringLiteral("2018/08/relationships/commentsExtensible")}) {
+    const QString part = pkg.RelatedPart(file.mainPart, type);
+    if (part.isEmpty() || !pkg.HasPart(part)) continue;
+    pugi::xml_node root = pkg.Dom(part).document_element();
+    while (root.first_child()) root.remove_child(root.first_child());
+    pkg.MarkDirty(part);
+  }
+  docprops::Reset(pkg, version, now);
+  const bool macro = file.format == wd::wdFormatXMLDocumentMacroEnabled || file.format == wd::wdFormatXMLTemplateMacroEnabled;
+  file.format = newTemplate ? (macro ? wd::wdFormatXMLTemplateMacroEnabled : wd::wdFormatXMLTemplate)
+                            : wd::wdFormatXMLDocument;
+  pkg.Types().SetOverride(file.mainPart, blank::MainContentType(newTemplate && macro, newTemplate));
+  return file;
+}
+
+}  // namespace
+
+ApplicationImpl::ApplicationImpl(ApplicationConfig config)
+    : FConfig(std::move(config)), FHost(std::make_shared<HeadlessWindowHost>()), FThread(QThread::currentThread()) {}
+
+ApplicationImpl::~ApplicationImpl() {
+  // Documents still open go without events: nobody is left to ask.
+  for (auto& doc : FDocs) doc->Free();
+}
+
+void ApplicationImpl::CheckThread() const {
+  Q_ASSERT_X(QThread::currentThread() == FThread, "word::Application", "used from another thread");
+}
+
+QString ApplicationImpl::Version() { return FConfig.version; }
+
+DocumentsPtr ApplicationImpl::Documents() { return std::make_shared<DocumentsImpl>(shared_from_this()); }
+
+std::shared_ptr<DocumentImpl> ApplicationImpl::Active() const {
+  for (auto it = FActivation.rbegin(); it != FActivation.rend(); ++it)
+    if (auto doc = it->lock(); doc && !doc->IsClosed()) return doc;
+  return nullptr;
+}
+
+DocumentPtr ApplicationImpl::ActiveDocument() {
+  CheckThread();
+  if (auto doc = Active()) return doc;
+  throw WordError(WordError::NoDocument, msg::NoDocument());
+}
+
+WindowPtr ApplicationImpl::ActiveWindow() { return ActiveDocument()->ActiveWindow(); }
+
+SelectionPtr ApplicationImpl::Selection() {
+  ActiveDocument();
+  RaiseNotImplemented("Application::Selection");
+}
+
+bool ApplicationImpl::ScreenUpdating() { return FScreenUpdating; }
+
+void ApplicationImpl::SetScreenUpdating(bool on) {
+  const bool resumed = on && !FScreenUpdating;
+  FScreenUpdating = on;
+  if (resumed && FHost) FHost->refreshAll();
+}
+
+int ApplicationImpl::DisplayAlerts() { return FDisplayAlerts; }
+void ApplicationImpl::SetDisplayAlerts(int value) { FDisplayAlerts = value; }
+OptionsPtr ApplicationImpl::Options() { return std::make_shared<OptionsImpl>(shared_from_this()); }
+bool ApplicationImpl::Visible() { return FVisible; }
+void ApplicationImpl::SetVisible(bool on) { FVisible = on; }
+TemplatePtr ApplicationImpl::NormalTemplate() { return std::make_shared<TemplateImpl>(shared_from_this()); }
+FileConvertersPtr ApplicationImpl::FileConverters() { RaiseNotImplemented("Application::FileConverters"); }
+COMAddInsPtr ApplicationImpl::COMAddIns() { return std::make_shared<ComAddInsImpl>(shared_from_this()); }
+
+void ApplicationImpl::OrganizerCopy(const QString&, const QString&, const QString&, int) {
+  RaiseNotImplemented("Application::OrganizerCopy");
+}
+
+void ApplicationImpl::SetWindowHost(WindowHostPtr host) { FHost = std::move(host); }
+
+void ApplicationImpl::RegisterComAddIn(const QString& description, bool connected) {
+  FAddIns.push_back({description, connected});
+}
+
+DocumentPtr ApplicationImpl::DocumentAt(int index) {
+  CheckThread();
+  if (index < 1 || index > int(FDocs.size())) throw WordError(WordError::BadIndex, msg::BadIndex());
+  return FDocs[size_t(index - 1)];
+}
+
+std::shared_ptr<DocumentImpl> ApplicationImpl::FindOpen(const QString& fullName) const {
+  for (const auto& doc : FDocs)
+    if (!doc->IsClosed() && doc->FullName() == fullName) return doc;
+  return nullptr;
+}
+
+DocumentPtr ApplicationImpl::Open(const OpenArgs& args) {
+  CheckThread();
+  const QFileInfo fi(QDir(QDir::currentPath()).absoluteFilePath(args.FileName));
+  const QString path = args.FileName.isEmpty() ? QString() : fi.canonicalFilePath();
+  if (path.isEmpty() || !fi.isFile())
+    throw WordError(WordError::FileNotFound, msg::FileNotFound(args.FileName.isEmpty() ? QString() : fi.absoluteFilePath()));
+  if (auto open = FindOpen(path)) return open;
+  if (args.Revert.value_or(false))
+    throw WordError(WordError::NotAvailable, QStringLiteral("Reverting to the saved document is not supported."));
+  for (const auto* pw : {&args.PasswordDocument, &args.WritePasswordDocument, &args.WritePasswordTemplate})
+    if (pw->has_value() && !(*pw)->isEmpty())
+      throw WordError(WordError::NotAvailable, QStringLiteral("Password-protected documents are not supported."));
+
+  LoadedFile file = LoadFile(path, args, FConfig, qn::Clock().Now());
+  const bool visible = args.Visible.value_or(true);
+  auto doc = std::make_shared<DocumentImpl>(weak_from_this(), std::move(file), path, true, visible);
+  doc->S().readOnly = args.ReadOnly.value_or(false) || !fi.isWritable();
+  doc->S().bytesOnDisk = fi.size();
+  Register(doc, false);
+  return doc;
+}
+
+DocumentPtr ApplicationImpl::Add(const AddArgs& args) {
+  CheckThread();
+  if (args.DocumentType && *args.DocumentType != wd::wdNewBlankDocument)
+    throw WordError(WordError::NotAvailable, QStringLiteral("Only blank documents can be added."));
+  const bool newTemplate = args.NewTemplate.value_or(false);
+  const QDateTime now = qn::Clock().Now();
+  LoadedFile file;
+  const QString templ = args.Template.value_or(QString());
+  if (templ.isEmpty()) {
+    file.pkg = blank::Build(FConfig.version, false, newTemplate, now);
+    file.mainPart = file.pkg->MainPart();
+    file.format = newTemplate ? wd::wdFormatXMLTemplate : wd::wdFormatXMLDocument;
+  } else {
+    const QFileInfo fi(QDir(QDir::currentPath()).absoluteFilePath(templ));
+    if (!fi.isFile()) throw WordError(WordError::FileNotFound, msg::FileNotFound(fi.absoluteFilePath()));
+    file = FromTemplate(fi.canonicalFilePath(), newTemplate, FConfig.version, now);
+  }
+  const QString name = QStringLiteral("Document%1").arg(++FNewCount);
+  auto doc = std::make_shared<DocumentImpl>(weak_from_this(), std::move(file), name, false, args.Visible.value_or(true));
+  Register(doc, true);
+  return doc;
+}
+
+// The document becomes active first, so that handlers of DocumentOpen and
+// NewDocument find it as the active document, as in Word.
+void ApplicationImpl::Register(const std::shared_ptr<DocumentImpl>& doc, bool isNew) {
+  FDocs.push_back(doc);
+  if (doc->IsVisible() && FHost) FHost->documentOpened(doc);
+  Activate(doc);
+  if (isNew) FEvents.RaiseNewDocument(doc);
+  else FEvents.RaiseDocumentOpen(doc);
+}
+
+void ApplicationImpl::RaiseActivation(const std::shared_ptr<DocumentImpl>& doc) {
+  if (doc) FEvents.RaiseWindowActivate(doc, doc->ActiveWindow());
+  FEvents.RaiseDocumentChange();
+}
+
+void ApplicationImpl::Activate(const std::shared_ptr<DocumentImpl>& doc) {
+  if (!doc->IsVisible() || doc->IsClosed()) return;  // hidden documents never become active
+  if (Active() == doc) return;
+  std::erase_if(FActivation, [&](const std::weak_ptr<DocumentImpl>& w) {
+    auto d = w.lock();
+    return !d || d == doc;
+  });
+  FActivation.push_back(doc);
+  RaiseActivation(doc);
+}
+
+void ApplicationImpl::CloseDocument(const std::shared_ptr<DocumentImpl>& doc) {
+  const bool wasActive = Active() == doc;
+  std::erase(FDocs, doc);
+  std::erase_if(FActivation, [&](const std::weak_ptr<DocumentImpl>& w) {
+    auto d = w.lock();
+    return !d || d == doc;
+  });
+  // The host still sees the document's name; then its state goes.
+  if (doc->IsVisible() && FHost) FHost->documentClosed(doc);
+  doc->Free();
+  if (wasActive && !FQuitting) RaiseActivation(Active());
+}
+
+bool ApplicationImpl::Quit(std::optional<int> SaveChanges) {
+  CheckThread();
+  const std::vector<std::shared_ptr<DocumentImpl>> docs = FDocs;
+  for (auto it = docs.rbegin(); it != docs.rend(); ++it)
+    if (!(*it)->IsClosed() && FEvents.RaiseDocumentBeforeClose(*it)) return false;
+  FQuitting = true;
+  try {
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
+      const std::shared_ptr<DocumentImpl>& doc = *it;
+      if (doc->IsClosed()) continue;
+      if (SaveChanges.value_or(wd::wdDoNotSaveChanges) == wd::wdSaveChanges && !doc->Saved()) doc->Save();
+      CloseDocument(doc);
+    }
+  } catch (...) {
+    FQuitting = false;
+    throw;
+  }
+  FQuitting = false;
+  FEvents.RaiseQuit();
+  return true;
+}
+
+}  // namespace ooxml
+}  // namespace word

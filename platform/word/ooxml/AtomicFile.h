@@ -1,0 +1,41 @@
+// Replacing a file atomically: the new content goes into a temporary file in
+// the same folder (created exclusively, owner-only, then given the mode of
+// the file it replaces), is flushed to disk and renamed over the target.
+// The target's modification time always moves forward, even on file systems
+// with coarse time stamps, because callers wait for it to change. On any
+// failure before the rename the temporary file is removed and the original
+// is left byte-identical.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace word::ooxml {
+
+// Failure injection for tests: fail once this many bytes have been handed
+// to the writer (< 0: never), or just before the rename.
+struct SaveHooks {
+  qint64 failAfterBytes = -1;
+  bool failBeforeRename = false;
+};
+// The process-wide hooks (tests set them and reset them afterwards).
+SaveHooks& TestSaveHooks();
+// Charges n bytes against failAfterBytes; false once the budget is spent.
+bool ChargeSaveBytes(qint64 n);
+
+// The real file a save to path replaces: symlinks resolved (so the link
+// stays a link), folders made canonical. Raises WordError(SaveFailed) when
+// the folder does not exist.
+QString SaveTargetPath(const QString& path);
+
+// writer(tempPath) fills the temporary file (it may replace it by rename, as
+// libzip does). Raises WordError(SaveFailed, "Could not save <target>: ...").
+void AtomicReplace(const QString& target, const std::function<void(const QString& tempPath)>& writer);
+
+// Writes bytes to path through the byte budget (for writers that write
+// plain files).
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace word::ooxml

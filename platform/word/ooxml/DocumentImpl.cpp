@@ -1,0 +1,297 @@
+#include "DocumentImpl.h"
+
+#include "ApplicationImpl.h"
+#include "AtomicFile.h"
+#include "BlankDocument.h"
+#include "Converter.h"
+#include "DocProps.h"
+#include "Package.h"
+#include "WindowImpl.h"
+#include "XmlNames.h"
+#include "clock/Clock.h"
+
+#include <QFileInfo>
+
+namespace word::ooxml {
+
+namespace {
+
+bool IsNativeFormat(int f) {
+  return f == wd::wdFormatXMLDocument || f == wd::wdFormatXMLDocumentMacroEnabled || f == wd::wdFormatXMLTemplate ||
+         f == wd::wdFormatXMLTemplateMacroEnabled;
+}
+
+bool IsTextFormat(int f) {
+  return f == wd::wdFormatText || f == wd::wdFormatTextLineBreaks || f == wd::wdFormatDOSText ||
+         f == wd::wdFormatDOSTextLineBreaks || f == wd::wdFormatUnicodeText;
+}
+
+bool IsConverterFormat(int f) {
+  return f == wd::wdFormatDocument || f == wd::wdFormatRTF || f == wd::wdFormatOpenDocumentText || f == wd::wdFormatPDF;
+}
+
+// The format a target's extension asks for; -1 when it names none.
+int FormatOfExtension(const QString& path) {
+  const QString ext = ExtractFileExt(path).toLower();
+  if (ext == QLatin1String(".docx")) return wd::wdFormatXMLDocument;
+  if (ext == QLatin1String(".docm")) return wd::wdFormatXMLDocumentMacroEnabled;
+  if (ext == QLatin1String(".dotx")) return wd::wdFormatXMLTemplate;
+  if (ext == QLatin1String(".dotm")) return wd::wdFormatXMLTemplateMacroEnabled;
+  if (ext == QLatin1String(".txt")) return wd::wdFormatUnicodeText;
+  if (ext == QLatin1String(".doc")) return wd::wdFormatDocument;
+  if (ext == QLatin1String(".rtf")) return wd::wdFormatRTF;
+  if (ext == QLatin1String(".odt")) return wd::wdFormatOpenDocumentText;
+  if (ext == QLatin1String(".pdf")) return wd::wdFormatPDF;
+  return -1;
+}
+
+// Saving as a macro-free type drops the macro project, as Word does.
+void RemoveMacros(Package& pkg, const QString& mainPart) {
+  Relationships& rels = pkg.Rels(mainPart);
+  QStringList ids;
+  for (const auto& r : rels.Items())
+    if (r.type == QLatin1String(rel::vbaProject)) ids << r.id;
+  for (const QString& id : ids) {
+    const QString part = rels.ById(id)->targetPart;
+    if (!part.isEmpty() && pkg.HasPart(part)) {
+      for (const auto& sub : pkg.Rels(part).Items())
+        if (!sub.external && !sub.targetPart.isEmpty()) pkg.RemovePart(sub.targetPart);
+      pkg.RemovePart(part);
+    }
+    rels.Remove(id);
+  }
+}
+
+}  // namespace
+
+DocumentImpl::DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile,
+                           bool visible)
+    : FApp(std::move(app)),
+      FState(std::make_unique<State>()),
+      FFullName(std::move(fullName)),
+      FVisible(visible),
+      FThread(QThread::currentThread()) {
+  FState->pkg = std::move(file.pkg);
+  FState->mainPart = file.mainPart;
+  FState->format = file.format;
+  FState->textEncoding = file.textEncoding;
+  FState->hasFile = hasFile;
+}
+
+DocumentImpl::~DocumentImpl() = default;
+
+DocumentImpl::State& DocumentImpl::S() {
+  Q_ASSERT_X(QThread::currentThread() == FThread, "word::Document", "used from another thread");
+  if (!FState) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());
+  return *FState;
+}
+
+void DocumentImpl::Free() {
+  FState.reset();
+  FWindow.reset();
+}
+
+// ---------------------------------------------------------------- names and flags
+
+QString DocumentImpl::FullName() {
+  S();
+  return FFullName;
+}
+
+QString DocumentImpl::Name() {
+  S();
+  return S().hasFile ? QFileInfo(FFullName).fileName() : FFullName;
+}
+
+QString DocumentImpl::Path() {
+  return S().hasFile ? QFileInfo(FFullName).absolutePath() : QString();
+}
+
+bool DocumentImpl::Saved() { return S().saved; }
+void DocumentImpl::SetSaved(bool on) { S().saved = on; }
+bool DocumentImpl::ReadOnly() { return S().readOnly; }
+void DocumentImpl::UndoClear() { S(); }  // the layer keeps no undo
+
+ApplicationPtr DocumentImpl::Application() {
+  S();
+  auto app = App();
+  if (!app) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());
+  return app;
+}
+
+// ---------------------------------------------------------------- not built yet
+
+RangePtr DocumentImpl::Content() { S(); RaiseNotImplemented("Document::Content"); }
+RangePtr DocumentImpl::Range(std::optional<int>, std::optional<int>) { S(); RaiseNotImplemented("Document::Range"); }
+ParagraphsPtr DocumentImpl::Paragraphs() { S(); RaiseNotImplemented("Document::Paragraphs"); }
+SectionsPtr DocumentImpl::Sections() { S(); RaiseNotImplemented("Document::Sections"); }
+StylesPtr DocumentImpl::Styles() { S(); RaiseNotImplemented("Document::Styles"); }
+TablesPtr DocumentImpl::Tables() { S(); RaiseNotImplemented("Document::Tables"); }
+HyperlinksPtr DocumentImpl::Hyperlinks() { S(); RaiseNotImplemented("Document::Hyperlinks"); }
+InlineShapesPtr DocumentImpl::InlineShapes() { S(); RaiseNotImplemented("Document::InlineShapes"); }
+TablesOfContentsPtr DocumentImpl::TablesOfContents() { S(); RaiseNotImplemented("Document::TablesOfContents"); }
+BibliographyPtr DocumentImpl::Bibliography() { S(); RaiseNotImplemented("Document::Bibliography"); }
+DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int) {
+  S();
+  RaiseNotImplemented("Document::BuiltInDocumentProperties");
+}
+int DocumentImpl::ComputeStatistics(int, std::optional<bool>) { S(); RaiseNotImplemented("Document::ComputeStatistics"); }
+int DocumentImpl::ProtectionType() { S(); RaiseNotImplemented("Document::ProtectionType"); }
+void DocumentImpl::Protect(int, std::optional<bool>, std::optional<QString>) { S(); RaiseNotImplemented("Document::Protect"); }
+void DocumentImpl::Unprotect(std::optional<QString>) { S(); RaiseNotImplemented("Document::Unprotect"); }
+bool DocumentImpl::TrackRevisions() { S(); RaiseNotImplemented("Document::TrackRevisions"); }
+void DocumentImpl::SetTrackRevisions(bool) { S(); RaiseNotImplemented("Document::SetTrackRevisions"); }
+QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
+
+InsertReport DocumentImpl::LastInsertReport() {
+  S();
+  return {};
+}
+
+IndexStats DocumentImpl::Stats() {
+  S();
+  return {};
+}
+
+// ---------------------------------------------------------------- window
+
+WindowPtr DocumentImpl::ActiveWindow() {
+  S();
+  if (!FWindow) FWindow = std::make_shared<WindowImpl>(shared_from_this());
+  return FWindow;
+}
+
+void DocumentImpl::Activate() {
+  S();
+  if (auto app = App()) app->Activate(shared_from_this());
+}
+
+// ---------------------------------------------------------------- saving
+
+bool DocumentImpl::RaiseBeforeSave(bool& saveAsUi) {
+  auto app = App();
+  if (!app) return false;
+  const bool cancel = app->Events().RaiseDocumentBeforeSave(shared_from_this(), saveAsUi);
+  S();  // a handler may have closed the document
+  return cancel;
+}
+
+bool DocumentImpl::Save() {
+  S();
+  bool saveAsUi = false;
+  if (RaiseBeforeSave(saveAsUi)) return false;
+  return SaveInPlace();
+}
+
+bool DocumentImpl::SaveInPlace() {
+  State& s = S();
+  if (!s.hasFile)
+    throw WordError(WordError::CommandFailed,
+                    QStringLiteral("%1 has never been saved. Use SaveAs to give it a file name.").arg(FFullName));
+  if (s.readOnly)
+    throw WordError(WordError::ReadOnly,
+                    QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
+  // Unchanged documents whose file is still there are not written again.
+  if (s.saved && QFileInfo::exists(FFullName)) return true;
+  WriteTo(FFullName, s.format, s.textEncoding);
+  return true;
+}
+
+bool DocumentImpl::SaveAs(const SaveAsArgs& args) {
+  S();
+  bool saveAsUi = false;
+  if (RaiseBeforeSave(saveAsUi)) return false;
+  SaveAsNoEvent(args);
+  return true;
+}
+
+void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
+  State& s = S();
+  for (const auto* pw : {&args.Password, &args.WritePassword})
+    if (pw->has_value() && !(*pw)->isEmpty())
+      throw WordError(WordError::NotAvailable, QStringLiteral("Saving with a password is not supported."));
+  if (args.FileName.isEmpty()) throw WordError(WordError::CommandFailed, QStringLiteral("SaveAs needs a file name."));
+  const QString target = SaveTargetPath(args.FileName);
+  if (auto app = App()) {
+    auto other = app->FindOpen(target);
+    if (other && other.get() != this)
+      throw WordError(WordError::CommandFailed,
+                      QStringLiteral("Word cannot save %1 because a document with that name is open.").arg(target));
+  }
+  if (s.readOnly && target == FFullName)
+    throw WordError(WordError::ReadOnly,
+                    QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
+
+  int format = args.FileFormat ? *args.FileFormat : FormatOfExtension(target);
+  if (format == wd::wdFormatDocumentDefault) format = wd::wdFormatXMLDocument;
+  if (!args.FileFormat && format < 0) format = s.format;
+  std::optional<text::Encoding> encoding;
+  if (!args.FileFormat && format == wd::wdFormatUnicodeText && s.textEncoding) {
+    format = s.format;  // another .txt keeps the text form the document has
+    encoding = s.textEncoding;
+  }
+  if (IsTextFormat(format)) {
+    if (args.Encoding) encoding = text::FromCodePage(*args.Encoding);
+    else if (!encoding) encoding = format == wd::wdFormatUnicodeText ? text::Encoding::Utf16LE : text::Encoding::Utf8;
+  }
+  WriteTo(target, format, encoding);
+  FFullName = target;
+  s.hasFile = true;
+  s.readOnly = false;
+}
+
+void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text::Encoding> encoding) {
+  State& s = S();
+  auto app = App();
+  const ApplicationConfig config = app ? app->Config() : ApplicationConfig{};
+  if (IsNativeFormat(format)) {
+    const bool macro = format == wd::wdFormatXMLDocumentMacroEnabled || format == wd::wdFormatXMLTemplateMacroEnabled;
+    const bool templ = format == wd::wdFormatXMLTemplate || format == wd::wdFormatXMLTemplateMacroEnabled;
+    Package& pkg = *s.pkg;
+    if (!macro) RemoveMacros(pkg, s.mainPart);
+    pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
+    docprops::TouchCore(pkg, qn::Clock().Now());
+    docprops::TouchApp(pkg, config.version);
+    pkg.SaveTo(target);
+    s.textEncoding.reset();
+  } else if (IsTextFormat(format)) {
+    const text::Encoding enc = encoding.value_or(text::Encoding::Utf8);
+    const pugi::xml_node body = s.pkg->Dom(s.mainPart).document_element().child("w:body");
+    const QByteArray bytes = text::Encode(text::StoryAsText(WalkStory(body, true)), enc);
+    const QString real = SaveTargetPath(target);
+    AtomicReplace(real, [&](const QString& temp) { WriteFileBytes(temp, bytes); });
+    s.textEncoding = enc;
+  } else if (IsConverterFormat(format)) {
+    converter::RequireForSave(config, target);
+  } else {
+    throw WordError(WordError::NotAvailable, QStringLiteral("Saving in the format %1 is not supported.").arg(format));
+  }
+  s.format = format;
+  s.saved = true;
+  s.bytesOnDisk = QFileInfo(target).size();
+}
+
+bool DocumentImpl::SaveFromUi(bool saveAsUi, std::optional<SaveAsArgs> saveAsTarget) {
+  S();
+  bool ui = saveAsUi;
+  if (RaiseBeforeSave(ui)) return false;
+  if (!ui) return SaveInPlace();
+  if (saveAsTarget) SaveAsNoEvent(*saveAsTarget);
+  return true;
+}
+
+// ---------------------------------------------------------------- closing
+
+bool DocumentImpl::Close(std::optional<int> SaveChanges) {
+  S();
+  auto app = App();
+  auto self = shared_from_this();
+  if (app && app->Events().RaiseDocumentBeforeClose(self)) return IsClosed();
+  if (IsClosed()) return true;  // a handler closed it meanwhile
+  if (SaveChanges.value_or(wd::wdDoNotSaveChanges) == wd::wdSaveChanges && !S().saved && !Save()) return false;
+  if (app) app->CloseDocument(self);
+  else Free();
+  return true;
+}
+
+}  // namespace word::ooxml

@@ -1,0 +1,95 @@
+// A document of the OOXML implementation. Its heavy state (package, DOMs,
+// zip handle) lives in State and is freed at Close; the object itself stays
+// as long as handles refer to it, and then answers only IsClosed().
+#pragma once
+
+#include "Loader.h"
+#include "WordApi.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace word::ooxml {
+
+class ApplicationImpl;
+class Package;
+class WindowImpl;
+
+class DocumentImpl : public word::Document, public std::enable_shared_from_this<DocumentImpl> {
+public:
+  struct State {
+    std::unique_ptr<Package> pkg;
+    QString mainPart;
+    int format = wd::wdFormatXMLDocument;
+    std::optional<text::Encoding> textEncoding;
+    bool saved = true;
+    bool readOnly = false;
+    bool hasFile = false;     // FullName names a file (opened or saved)
+    qint64 bytesOnDisk = 0;   // the file's size at the last open or save
+  };
+
+  DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);
+  ~DocumentImpl() override;
+
+  QString FullName() override;
+  QString Name() override;
+  QString Path() override;
+  bool Saved() override;
+  void SetSaved(bool on) override;
+  bool ReadOnly() override;
+  void UndoClear() override;
+  ApplicationPtr Application() override;
+
+  RangePtr Content() override;
+  RangePtr Range(std::optional<int> Start, std::optional<int> End) override;
+  ParagraphsPtr Paragraphs() override;
+  SectionsPtr Sections() override;
+  StylesPtr Styles() override;
+  TablesPtr Tables() override;
+  HyperlinksPtr Hyperlinks() override;
+  InlineShapesPtr InlineShapes() override;
+  TablesOfContentsPtr TablesOfContents() override;
+  BibliographyPtr Bibliography() override;
+  DocumentPropertyPtr BuiltInDocumentProperties(int index) override;
+  int ComputeStatistics(int Statistic, std::optional<bool> IncludeFootnotesAndEndnotes) override;
+  int ProtectionType() override;
+  void Protect(int Type, std::optional<bool> NoReset, std::optional<QString> Password) override;
+  void Unprotect(std::optional<QString> Password) override;
+  bool TrackRevisions() override;
+  void SetTrackRevisions(bool on) override;
+
+  WindowPtr ActiveWindow() override;
+  void Activate() override;
+  bool Save() override;
+  bool SaveAs(const SaveAsArgs& args) override;
+  bool Close(std::optional<int> SaveChanges) override;
+
+  bool IsClosed() override { return !FState; }
+  bool SaveFromUi(bool saveAsUi, std::optional<SaveAsArgs> saveAsTarget) override;
+  InsertReport LastInsertReport() override;
+  QVector<RunInfo> ParagraphRuns(int index) override;
+  IndexStats Stats() override;
+
+  // ---- internal
+  State& S();  // raises ObjectDeleted once closed
+  bool IsVisible() const { return FVisible; }
+  std::shared_ptr<ApplicationImpl> App() const { return FApp.lock(); }
+  // Frees the state and the window (the document is closed afterwards).
+  void Free();
+
+private:
+  bool RaiseBeforeSave(bool& saveAsUi);
+  bool SaveInPlace();
+  void SaveAsNoEvent(const SaveAsArgs& args);
+  void WriteTo(const QString& target, int format, std::optional<text::Encoding> encoding);
+
+  std::weak_ptr<ApplicationImpl> FApp;
+  std::unique_ptr<State> FState;
+  QString FFullName;
+  bool FVisible;
+  std::shared_ptr<WindowImpl> FWindow;
+  QThread* FThread;
+};
+
+}  // namespace word::ooxml

@@ -1,0 +1,176 @@
+#include "Loader.h"
+
+#include "BlankDocument.h"
+#include "Converter.h"
+#include "Package.h"
+#include "Xml.h"
+#include "XmlNames.h"
+#include "ZipArchive.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace word::ooxml {
+
+namespace {
+
+QByteArray Head(const QString& path, int n) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    throw WordError(WordError::FileNotFound, msg::FileNotFound(path));
+  return f.read(n);
+}
+
+bool IsNativeExtension(const QString& ext) {
+  const QString e = ext.toLower();
+  return e == QLatin1String(".docx") || e == QLatin1String(".docm") || e == QLatin1String(".dotx") ||
+         e == QLatin1String(".dotm");
+}
+
+[[noreturn]] void RaiseDamaged(const QString& path, const QString& why) {
+  throw WordError(WordError::Damaged,
+                  QStringLiteral("The file %1 cannot be opened because it is damaged: %2.").arg(path, why));
+}
+
+// A body that does not end in a paragraph gets an empty one before its
+// section properties, as Word does; a body without any paragraph gets one.
+void NormalizeBody(pugi::xml_node body) {
+  pugi::xml_node sectPr = body.child("w:sectPr");
+  pugi::xml_node lastBlock;
+  for (pugi::xml_node c = body.last_child(); c; c = c.previous_sibling()) {
+    if (c.type() != pugi::node_element || c == sectPr) continue;
+    lastBlock = c;
+    break;
+  }
+  if (lastBlock && std::strcmp(lastBlock.name(), "w:p") == 0) return;
+  if (sectPr) body.insert_child_before("w:p", sectPr);
+  else body.append_child("w:p");
+}
+
+[[noreturn]] void RaiseStrict(const ApplicationConfig& config, const QString& path) {
+  if (converter::FindProgram(config).isEmpty())
+    throw WordError(WordError::NotAvailable,
+                    QStringLiteral("Strict Open XML documents are not supported without LibreOffice (soffice): %1. "
+                                   "Install the Debian package libreoffice-writer-nogui, or save the file as a "
+                                   "Word Document (.docx).")
+                        .arg(path));
+  converter::RequireForOpen(config, path);
+}
+
+}  // namespace
+
+int NativeFormatOf(const QString& type) {
+  if (type == QLatin1String(ct::documentMacro)) return wd::wdFormatXMLDocumentMacroEnabled;
+  if (type == QLatin1String(ct::templateMain)) return wd::wdFormatXMLTemplate;
+  if (type == QLatin1String(ct::templateMacro)) return wd::wdFormatXMLTemplateMacroEnabled;
+  return wd::wdFormatXMLDocument;
+}
+
+void EmptyBody(pugi::xml_node body) {
+  pugi::xml_node sectPr = body.child("w:sectPr");
+  for (pugi::xml_node c = body.first_child(); c;) {
+    pugi::xml_node next = c.next_sibling();
+    if (c != sectPr) body.remove_child(c);
+    c = next;
+  }
+  if (sectPr) body.insert_child_before("w:p", sectPr);
+  else body.append_child("w:p");
+}
+
+LoadedFile CheckNative(std::unique_ptr<Package> pkg, bool* strict) {
+  bool isStrict = false;
+  const QString main = pkg->MainPart(&isStrict);
+  if (main.isEmpty() || !pkg->HasPart(main))
+    throw WordError(WordError::Damaged, QStringLiteral("the main document part is missing"));
+  pugi::xml_document& dom = pkg->Dom(main);
+  const pugi::xml_node root = dom.document_element();
+  for (pugi::xml_attribute a = root.first_attribute(); a && !isStrict; a = a.next_attribute())
+    isStrict = std::strcmp(a.value(), ns::wStrict) == 0;
+  if (isStrict) {
+    if (strict) *strict = true;
+    return {};
+  }
+  if (!ct::IsWordMain(pkg->ContentType(main)))
+    throw WordError(WordError::Damaged, QStringLiteral("the main part %1 is not a Word document").arg(main));
+  pugi::xml_node body = root.child("w:body");
+  if (std::strcmp(root.name(), "w:document") != 0 || !body)
+    throw WordError(WordError::Damaged, QStringLiteral("the main part has no document body"));
+  pkg->CheckTargets(QStringLiteral("/"));
+  pkg->CheckTargets(main);
+  NormalizeBody(body);
+  LoadedFile out;
+  out.format = NativeFormatOf(pkg->ContentType(main));
+  out.mainPart = main;
+  out.pkg = std::move(pkg);
+  return out;
+}
+
+LoadedFile FromText(const QString& text, text::Encoding encoding, const QString& version, const QDateTime& now) {
+  LoadedFile out;
+  out.pkg = blank::Build(version, false, false, now);
+  out.mainPart = out.pkg->MainPart();
+  pugi::xml_node body = out.pkg->Dom(out.mainPart).document_element().child("w:body");
+  pugi::xml_node sectPr = body.child("w:sectPr");
+  body.remove_child(body.first_child());  // the blank's empty paragraph
+  for (const QString& line : text::Lines(text)) {
+    pugi::xml_node p = body.insert_child_before("w:p", sectPr);
+    if (line.isEmpty()) continue;
+    pugi::xml_node r = p.append_child("w:r");
+    const QStringList pieces = line.split(QLatin1Char('\t'));
+    for (int i = 0; i < pieces.size(); ++i) {
+      if (i > 0) r.append_child("w:tab");
+      if (!pieces[i].isEmpty()) xml::SetText(r.append_child("w:t"), pieces[i]);
+    }
+  }
+  out.pkg->MarkDirty(out.mainPart);
+  out.format = encoding == text::Encoding::Utf16LE || encoding == text::Encoding::Utf16BE ? wd::wdFormatUnicodeText
+                                                                                         : wd::wdFormatText;
+  out.textEncoding = encoding;
+  return out;
+}
+
+LoadedFile LoadFile(const QString& path, const OpenArgs& args, const ApplicationConfig& config, const QDateTime& now) {
+  const QByteArray head = Head(path, 8);
+  const QString ext = ExtractFileExt(path);
+  if (head.startsWith("PK")) {
+    // An archive that is not an OPC package (an .odt, say) is the
+    // converter's business unless its name claims it is a Word document.
+    bool opc = false;
+    try {
+      const ZipReader zip(path);
+      for (qint64 i = 0; i < zip.Count() && !opc; ++i)
+        opc = zip.Name(i).compare(QLatin1String("[Content_Types].xml"), Qt::CaseInsensitive) == 0;
+    } catch (const WordError& e) {
+      RaiseDamaged(path, e.Message());
+    }
+    if (!opc && !IsNativeExtension(ext)) converter::RequireForOpen(config, path);
+    bool strict = false;
+    LoadedFile out;
+    try {
+      std::unique_ptr<Package> pkg = Package::Open(path);
+      if (!IsNativeExtension(ext)) {
+        const QString main = pkg->MainPart(&strict);
+        if (!strict && !main.isEmpty() && !ct::IsWordMain(pkg->ContentType(main)))
+          converter::RequireForOpen(config, path);
+      }
+      out = CheckNative(std::move(pkg), &strict);
+    } catch (const WordError& e) {
+      if (e.kind() != WordError::Damaged) throw;
+      RaiseDamaged(path, e.Message());
+    }
+    if (strict) RaiseStrict(config, path);
+    return out;
+  }
+  if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) converter::RequireForOpen(config, path);
+  if (ext.compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw WordError(WordError::FileNotFound, msg::FileNotFound(path));
+    const text::Decoded decoded = text::Decode(f.readAll(), args.Encoding);
+    return FromText(decoded.text, decoded.encoding, config.version, now);
+  }
+  if (IsNativeExtension(ext)) RaiseDamaged(path, QStringLiteral("it is not a Word document package"));
+  converter::RequireForOpen(config, path);
+}
+
+}  // namespace word::ooxml

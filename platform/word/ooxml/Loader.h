@@ -1,0 +1,48 @@
+// Turning a file into a document package: the reader is chosen by content,
+// not only by extension. A zip whose main part is WordprocessingML is read
+// natively; an OLE compound file (.doc, or an encrypted .docx), a Strict
+// Open XML package and anything unknown go to the converter; .txt files
+// are read as text.
+#pragma once
+
+#include "TextFile.h"
+#include "WordApi.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace word::ooxml {
+
+class Package;
+
+struct LoadedFile {
+  std::unique_ptr<Package> pkg;
+  QString mainPart;
+  int format = wd::wdFormatXMLDocument;  // the document's own save format
+  std::optional<text::Encoding> textEncoding;  // set for text documents
+};
+
+// path is canonical and exists. Raises WordError (Damaged, NotAvailable,
+// ConverterMissing, ...); the file is never changed.
+LoadedFile LoadFile(const QString& path, const OpenArgs& args, const ApplicationConfig& config, const QDateTime& now);
+
+// An opened package checked as a native Word document: main part found and
+// WordprocessingML, relationships of the package and the main part intact,
+// body normalised. Raises Damaged; *strict is set for a Strict package
+// (then nothing else is checked).
+LoadedFile CheckNative(std::unique_ptr<Package> pkg, bool* strict = nullptr);
+
+// A text document: the blank document with one Normal paragraph per line.
+LoadedFile FromText(const QString& text, text::Encoding encoding, const QString& version, const QDateTime& now);
+
+// Replaces the body's content by one empty paragraph, keeping the final
+// section properties.
+void EmptyBody(pugi::xml_node body);
+
+// The native save format of a main part's content type (12-15).
+int NativeFormatOf(const QString& mainContentType);
+
+}  // namespace word::ooxml

@@ -1,0 +1,311 @@
+#include "Package.h"
+
+#include "AtomicFile.h"
+#include "PartName.h"
+#include "WordError.h"
+#include "Xml.h"
+#include "XmlNames.h"
+#include "ZipArchive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace word::ooxml {
+
+namespace {
+const QString kContentTypesPart = QStringLiteral("/[Content_Types].xml");
+const QString kPackageRelsPart = QStringLiteral("/_rels/.rels");
+
+bool LooksXml(const QString& part, const QString& type) {
+  const QString ext = partname::Extension(part);
+  return ext == QLatin1String("xml") || ext == QLatin1String("rels") || type.endsWith(QLatin1String("+xml")) ||
+         type == QLatin1String(ct::xml) || type == QLatin1String("text/xml");
+}
+}  // namespace
+
+struct Package::Part {
+  QString name;
+  qint64 srcIndex = -1;                       // entry in FZip, -1 when not there
+  std::unique_ptr<pugi::xml_document> dom;    // parsed on first use
+  std::optional<QByteArray> bytes;            // new or replaced content
+  bool domDirty = false;
+  bool removed = false;
+};
+
+Package::Limits& Package::DefaultLimits() {
+  static Limits limits;
+  return limits;
+}
+
+Package::Package() = default;
+Package::~Package() = default;
+
+std::unique_ptr<Package> Package::CreateEmpty() {
+  std::unique_ptr<Package> p(new Package);
+  p->FTypes.Clear();
+  return p;
+}
+
+std::unique_ptr<Package> Package::Open(const QString& path) {
+  std::unique_ptr<Package> p(new Package);
+  p->FZip = std::make_unique<ZipReader>(path);
+  const qint64 n = p->FZip->Count();
+  for (qint64 i = 0; i < n; ++i) {
+    const QString entry = p->FZip->Name(i);
+    if (entry.endsWith(QLatin1Char('/'))) continue;  // folder entries carry nothing
+    const QString problem = partname::EntryProblem(entry);
+    if (!problem.isEmpty()) throw WordError(WordError::Damaged, QStringLiteral("the package has %1").arg(problem));
+    const QString part = partname::FromEntry(entry);
+    if (p->Find(part))
+      throw WordError(WordError::Damaged, QStringLiteral("the package has the entry \"%1\" twice").arg(entry));
+    p->AddEntry(part).srcIndex = i;
+  }
+  Part* types = p->Find(kContentTypesPart);
+  if (!types) throw WordError(WordError::Damaged, QStringLiteral("[Content_Types].xml is missing"));
+  p->FTypes.Load(p->Inflate(*types, true));
+  return p;
+}
+
+QString Package::SourcePath() const { return FZip ? FZip->Path() : QString(); }
+
+Package::Part* Package::Find(const QString& part) const {
+  Part* p = FByKey.value(partname::Key(part), nullptr);
+  return p && !p->removed ? p : nullptr;
+}
+
+Package::Part& Package::Require(const QString& part) const {
+  Part* p = Find(part);
+  if (!p) throw WordError(WordError::Damaged, QStringLiteral("the part %1 is missing").arg(part));
+  return *p;
+}
+
+Package::Part& Package::AddEntry(const QString& part) {
+  const QString key = partname::Key(part);
+  if (Part* old = FByKey.value(key, nullptr)) {
+    // A removed part coming back starts afresh.
+    *old = Part{};
+    old->name = part;
+    return *old;
+  }
+  auto p = std::make_unique<Part>();
+  p->name = part;
+  Part* raw = p.get();
+  FParts.push_back(std::move(p));
+  FByKey.insert(key, raw);
+  return *raw;
+}
+
+bool Package::HasPart(const QString& part) const { return Find(part) != nullptr; }
+
+QStringList Package::PartNames() const {
+  QStringList out;
+  for (const auto& p : FParts) {
+    if (p->removed) continue;
+    const QString key = partname::Key(p->name);
+    if (key == partname::Key(kContentTypesPart) || key.endsWith(QLatin1String(".rels"))) continue;
+    out << p->name;
+  }
+  return out;
+}
+
+QString Package::ContentType(const QString& part) const { return FTypes.TypeOf(part); }
+
+QByteArray Package::Inflate(const Part& p, bool isXml) {
+  if (p.bytes) return *p.bytes;
+  if (p.srcIndex < 0 || !FZip) return {};
+  if (!isXml) return FZip->Read(p.srcIndex);
+  const Limits& limits = DefaultLimits();
+  const qint64 declared = FZip->Size(p.srcIndex);
+  if (declared > limits.maxXmlPart)
+    throw WordError(WordError::Damaged, QStringLiteral("%1 is too large (%2 bytes, at most %3 allowed)")
+                                            .arg(partname::ToEntry(p.name))
+                                            .arg(declared)
+                                            .arg(limits.maxXmlPart));
+  if (FXmlInflated + declared > limits.maxXmlTotal)
+    throw WordError(WordError::Damaged,
+                    QStringLiteral("the package holds more XML than the %1 bytes allowed").arg(limits.maxXmlTotal));
+  QByteArray bytes = FZip->Read(p.srcIndex, limits.maxXmlPart);
+  FXmlInflated += bytes.size();
+  return bytes;
+}
+
+pugi::xml_document& Package::Dom(const QString& part) {
+  Part& p = Require(part);
+  if (!p.dom) {
+    auto dom = std::make_unique<pugi::xml_document>();
+    xml::Parse(*dom, Inflate(p, true), part);
+    p.dom = std::move(dom);
+  }
+  return *p.dom;
+}
+
+bool Package::HasDom(const QString& part) const {
+  const Part* p = Find(part);
+  return p && p->dom;
+}
+
+void Package::MarkDirty(const QString& part) {
+  Part& p = Require(part);
+  if (p.dom) p.domDirty = true;
+}
+
+QByteArray Package::Bytes(const QString& part) {
+  Part& p = Require(part);
+  if (p.dom && p.domDirty) return xml::Serialize(*p.dom);
+  return Inflate(p, LooksXml(part, ContentType(part)));
+}
+
+void Package::PutPart(const QString& part, const QString& contentType, const QByteArray& bytes) {
+  Part* existing = Find(part);
+  Part& p = existing ? *existing : AddEntry(part);
+  p.bytes = bytes;
+  p.dom.reset();
+  p.domDirty = false;
+  if (!contentType.isEmpty()) FTypes.Assign(part, contentType);
+}
+
+void Package::RemovePart(const QString& part) {
+  Part* p = Find(part);
+  if (!p) return;
+  p->removed = true;
+  p->dom.reset();
+  p->bytes.reset();
+  FTypes.RemoveOverride(part);
+  const QString rels = partname::RelsPartOf(part);
+  if (Part* r = Find(rels)) r->removed = true;
+  FRels.erase(partname::Key(part));
+}
+
+bool Package::IsChanged(const QString& part) const {
+  const Part* p = Find(part);
+  return p && (p->bytes || p->domDirty || p->srcIndex < 0);
+}
+
+Relationships& Package::Rels(const QString& source) {
+  const QString src = source.isEmpty() ? QStringLiteral("/") : source;
+  const QString key = partname::Key(src);
+  auto it = FRels.find(key);
+  if (it != FRels.end()) return *it->second;
+  auto rels = std::make_unique<Relationships>(src);
+  const QString relsPart = partname::RelsPartOf(src);
+  if (Part* p = Find(relsPart)) rels->Load(Inflate(*p, true), relsPart);
+  return *FRels.emplace(key, std::move(rels)).first->second;
+}
+
+QString Package::MainPart(bool* strict) {
+  Relationships& rels = Rels(QStringLiteral("/"));
+  for (const auto& r : rels.Items()) {
+    const bool transitional = r.type == rel::Type("officeDocument");
+    const bool isStrict = r.type == QLatin1String(rel::strictBase) + QStringLiteral("officeDocument");
+    if (!transitional && !isStrict) continue;
+    if (strict) *strict = isStrict;
+    return r.external ? QString() : r.targetPart;
+  }
+  return {};
+}
+
+QString Package::RelatedPart(const QString& source, const QString& type) {
+  const Relationship* r = Rels(source).FirstOfType(type);
+  return r && !r->external ? r->targetPart : QString();
+}
+
+void Package::CheckTargets(const QString& source) {
+  for (const auto& r : Rels(source).Items()) {
+    if (r.external) continue;
+    if (r.targetPart.isEmpty() || !HasPart(r.targetPart))
+      throw WordError(WordError::Damaged, QStringLiteral("relationship %1 of %2 targets the missing part %3")
+                                              .arg(r.id, source, r.targetPart.isEmpty() ? r.target : r.targetPart));
+  }
+}
+
+// Every changed relationship set gets its .rels part (created when new,
+// removed when it became empty).
+void Package::PrepareRelsParts() {
+  for (auto& [key, rels] : FRels) {
+    if (!rels->Changed()) continue;
+    const QString relsPart = partname::RelsPartOf(rels->Source());
+    Part* p = Find(relsPart);
+    if (rels->Empty()) {
+      if (p) p->removed = true;
+      continue;
+    }
+    Part& part = p ? *p : AddEntry(relsPart);
+    part.bytes = rels->Serialize();
+  }
+  if (FTypes.Changed() || !Find(kContentTypesPart)) {
+    if (FTypes.DefaultFor(QStringLiteral("rels")).isEmpty()) FTypes.SetDefault(QStringLiteral("rels"), QLatin1String(ct::rels));
+    if (FTypes.DefaultFor(QStringLiteral("xml")).isEmpty()) FTypes.SetDefault(QStringLiteral("xml"), QLatin1String(ct::xml));
+    Part* t = Find(kContentTypesPart);
+    Part& part = t ? *t : AddEntry(kContentTypesPart);
+    part.bytes = FTypes.Serialize();
+  }
+}
+
+void Package::WriteArchive(const QString& path) {
+  ZipWriter w(path);
+  auto write = [&](const Part& p) {
+    const QString entry = partname::ToEntry(p.name);
+    if (p.dom && p.domDirty) w.AddBytes(entry, xml::Serialize(*p.dom));
+    else if (p.bytes) w.AddBytes(entry, *p.bytes);
+    else if (p.srcIndex >= 0 && FZip) w.AddRaw(entry, *FZip, p.srcIndex);
+    else w.AddBytes(entry, {});
+  };
+  // The content types and the package relationships lead, as readers that
+  // stream the archive expect.
+  const QString first[] = {kContentTypesPart, kPackageRelsPart};
+  for (const QString& name : first)
+    if (Part* p = Find(name)) write(*p);
+  for (const auto& p : FParts) {
+    if (p->removed) continue;
+    const QString key = partname::Key(p->name);
+    if (key == partname::Key(kContentTypesPart) || key == partname::Key(kPackageRelsPart)) continue;
+    write(*p);
+  }
+  w.Close();
+}
+
+void Package::Reopen(const QString& path) {
+  auto zip = std::make_unique<ZipReader>(path);
+  QHash<QString, qint64> indexByKey;
+  for (qint64 i = 0; i < zip->Count(); ++i) indexByKey.insert(partname::Key(partname::FromEntry(zip->Name(i))), i);
+  std::vector<std::unique_ptr<Part>> kept;
+  FByKey.clear();
+  for (auto& p : FParts) {
+    if (p->removed) continue;
+    p->srcIndex = indexByKey.value(partname::Key(p->name), -1);
+    p->bytes.reset();
+    p->domDirty = false;
+    FByKey.insert(partname::Key(p->name), p.get());
+    kept.push_back(std::move(p));
+  }
+  FParts = std::move(kept);
+  for (auto& [key, rels] : FRels) rels->SetChanged(false);
+  FTypes.SetChanged(false);
+  FZip = std::move(zip);
+}
+
+void Package::SaveTo(const QString& path) {
+  PrepareRelsParts();
+  const QString target = SaveTargetPath(path);
+  AtomicReplace(target, [&](const QString& temp) { WriteArchive(temp); });
+  try {
+    Reopen(target);
+  } catch (const WordError& e) {
+    throw WordError(WordError::SaveFailed,
+                    QStringLiteral("Could not save %1: the written file cannot be read back (%2)").arg(target, e.Message()));
+  }
+}
+
+QByteArray Package::SaveToBytes() {
+  PrepareRelsParts();
+  QTemporaryDir dir;  // owner-only
+  if (!dir.isValid()) throw WordError(WordError::SaveFailed, QStringLiteral("no temporary folder"));
+  const QString path = dir.filePath(QStringLiteral("package.zip"));
+  QFile(path).open(QIODevice::WriteOnly);
+  WriteArchive(path);
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw WordError(WordError::SaveFailed, f.errorString());
+  return f.readAll();
+}
+
+}  // namespace word::ooxml

@@ -1,0 +1,108 @@
+// An OPC package (.docx and friends) as a table of parts. The source zip
+// stays open while the package lives; a part is inflated and parsed only
+// when asked for. Saving writes a new archive atomically: parts nobody
+// changed are copied raw (same compressed bytes, CRC and time), changed
+// DOMs are serialised, and [Content_Types].xml and the .rels parts are
+// rewritten only when they changed. Entry names never become file-system
+// paths: everything lives in memory or in files named by us.
+#pragma once
+
+#include "ContentTypes.h"
+#include "Relationships.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace word::ooxml {
+
+class ZipReader;
+
+class Package {
+public:
+  // Limits on input (files travel between people); exceeding one raises
+  // WordError(Damaged). Media are never inflated, so only XML counts.
+  struct Limits {
+    qint64 maxXmlPart = qint64(256) << 20;
+    qint64 maxXmlTotal = qint64(1) << 30;
+  };
+  static Limits& DefaultLimits();  // tests lower them
+
+  // Opens a package file. Raises WordError(Damaged) for a bad zip, unsafe or
+  // repeated entry names, or a missing or unreadable [Content_Types].xml.
+  static std::unique_ptr<Package> Open(const QString& path);
+  // A package with no parts (content types empty).
+  static std::unique_ptr<Package> CreateEmpty();
+  ~Package();
+
+  // The file the package reads unchanged parts from ("" when none).
+  QString SourcePath() const;
+
+  // ---- parts
+  bool HasPart(const QString& part) const;
+  // Parts in package order, without [Content_Types].xml and the .rels parts.
+  QStringList PartNames() const;
+  QString ContentType(const QString& part) const;
+  // The part's DOM, parsed on first use (Damaged when malformed or over the
+  // limits). Call MarkDirty after changing it.
+  pugi::xml_document& Dom(const QString& part);
+  bool HasDom(const QString& part) const;
+  void MarkDirty(const QString& part);
+  // The part's current bytes (serialised when its DOM changed).
+  QByteArray Bytes(const QString& part);
+  // Adds a part, or replaces the content of an existing one.
+  void PutPart(const QString& part, const QString& contentType, const QByteArray& bytes);
+  // Removes a part with its own relationships and its Override.
+  void RemovePart(const QString& part);
+  // Whether the part will be written from memory (changed or new).
+  bool IsChanged(const QString& part) const;
+
+  // ---- content types and relationships
+  ContentTypes& Types() { return FTypes; }
+  // The relationships of a part ("/" for the package), loaded on first use.
+  Relationships& Rels(const QString& source);
+  // The part the package's officeDocument relationship points to ("" when
+  // there is none); strict tells whether it used the Strict namespace.
+  QString MainPart(bool* strict = nullptr);
+  // The target part of the first relationship of that type from source.
+  QString RelatedPart(const QString& source, const QString& type);
+  // Raises WordError(Damaged) for an internal relationship of source whose
+  // target part is missing.
+  void CheckTargets(const QString& source);
+
+  // ---- saving
+  // Writes the package to path atomically (AtomicFile.h), then reads
+  // unchanged parts from the new file. Raises WordError(SaveFailed); the
+  // old file and the in-memory state are unchanged then.
+  void SaveTo(const QString& path);
+  // The bytes a save would write, as a zip in memory.
+  QByteArray SaveToBytes();
+
+private:
+  struct Part;
+  Package();
+  Part* Find(const QString& part) const;
+  Part& Require(const QString& part) const;
+  Part& AddEntry(const QString& part);
+  QByteArray Inflate(const Part& p, bool isXml);
+  void PrepareRelsParts();
+  void WriteArchive(const QString& path);
+  void Reopen(const QString& path);
+
+  std::unique_ptr<ZipReader> FZip;
+  std::vector<std::unique_ptr<Part>> FParts;  // package order
+  QHash<QString, Part*> FByKey;
+  std::map<QString, std::unique_ptr<Relationships>> FRels;  // by source key
+  ContentTypes FTypes;
+  qint64 FXmlInflated = 0;
+};
+
+}  // namespace word::ooxml

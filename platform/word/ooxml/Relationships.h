@@ -1,0 +1,54 @@
+// The relationships of one source part (or of the package itself), as read
+// from and written to its .rels part. Internal targets are resolved to part
+// names; external ones (TargetMode="External") are kept as written and
+// never resolved.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <pugixml.hpp>
+
+namespace word::ooxml {
+
+struct Relationship {
+  QString id;
+  QString type;
+  QString target;      // as written
+  bool external = false;
+  QString targetPart;  // resolved part name ("" for external or unresolvable)
+};
+
+class Relationships {
+public:
+  explicit Relationships(QString source);  // "/" for the package
+
+  // Parses a .rels part; raises WordError(Damaged) when it is not one, or an
+  // Id is missing or repeated.
+  void Load(const QByteArray& bytes, const QString& relsPart);
+
+  const QString& Source() const { return FSource; }
+  const QVector<Relationship>& Items() const { return FItems; }
+  const Relationship* ById(const QString& id) const;
+  // The first relationship of that type, or nullptr.
+  const Relationship* FirstOfType(const QString& type) const;
+
+  // Adds an internal relationship to part (Id "rId<max+1>"); returns the Id.
+  QString AddInternal(const QString& type, const QString& part);
+  QString AddExternal(const QString& type, const QString& target);
+  void Remove(const QString& id);
+
+  bool Changed() const { return FChanged; }
+  void SetChanged(bool on) { FChanged = on; }
+  bool Empty() const { return FItems.isEmpty(); }
+  QByteArray Serialize() const;
+
+private:
+  QString NextId() const;
+  QString FSource;
+  QVector<Relationship> FItems;
+  bool FChanged = false;
+};
+
+}  // namespace word::ooxml

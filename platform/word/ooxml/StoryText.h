@@ -1,0 +1,51 @@
+// The character model of a story: which XML yields which characters. The
+// text of every range the layer reports is a slice of the text built here.
+//
+//   w:t                                  its text
+//   w:tab, w:ptab                        "\t"
+//   w:br (none/textWrapping), w:cr       "\x0b";  page "\x0c";  column "\x0e"
+//   w:noBreakHyphen / w:softHyphen       "\x1e" / "\x1f"
+//   w:sym                                its w:char code
+//   w:drawing, w:pict, w:object, a run's mc:AlternateContent   "\x01"
+//   note references (and note reference marks)                 "\x02"
+//   w:commentReference                   "\x05"
+//   field codes (begin to separate, nested fields included), w:instrText,
+//   w:delText, w:del, w:moveFrom, w:rt, properties, bookmarks and other
+//   unknown elements                     nothing
+//   hyperlinks, smart tags, custom XML, content controls, w:ins,
+//   w:moveTo, w:dir, w:bdo, w:fldSimple, w:rubyBase   their children
+//   end of a paragraph                   "\r"; "\x0c" when it carries a
+//                                        section break; "\r\x07" when it ends
+//                                        a table cell
+//   end of a table row                   "\r\x07" (an entry of its own)
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+namespace word::ooxml {
+
+enum class MarkKind { Normal, CellLast, RowEnd, SectionEnd, Final };
+
+// One paragraph of a story (or the end mark of a table row).
+struct StoryEntry {
+  pugi::xml_node node;  // the w:p, or the w:tr of a row end
+  MarkKind kind = MarkKind::Normal;
+  QString text;         // without the mark
+  int depth = 0;        // table nesting
+};
+
+// The characters of a mark kind.
+QString MarkText(MarkKind kind);
+
+// Walks a story container (w:body, w:hdr, w:ftr, w:footnote, ...). In the
+// main story the body's last paragraph is the Final one.
+std::vector<StoryEntry> WalkStory(const pugi::xml_node& container, bool mainStory);
+
+// The whole text: every entry's text followed by its mark.
+QString StoryTextOf(const std::vector<StoryEntry>& entries);
+
+}  // namespace word::ooxml

@@ -1,0 +1,163 @@
+#include "OfficeTools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace wordtest {
+
+namespace {
+
+const char* kPython = "/usr/bin/python3";  // python-docx is a Debian package, not a pyenv one
+
+QString Soffice() {
+  for (const char* name : {"soffice", "libreoffice"}) {
+    const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+    if (!found.isEmpty()) return found;
+  }
+  return {};
+}
+
+// One profile per test process, created on first use.
+QString ProfileUrl() {
+  static QTemporaryDir profile(QDir::tempPath() + QStringLiteral("/qn-lo-profile-XXXXXX"));
+  return QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded);
+}
+
+const char* kViewScript = R"PY(
+import json, sys
+import docx
+d = docx.Document(sys.argv[1])
+out = {
+  "paragraphs": [{"text": p.text, "style": p.style.name if p.style is not None else ""} for p in d.paragraphs],
+  "sections": len(d.sections),
+  "tables": len(d.tables),
+  "styles": [s.name for s in d.styles],
+}
+print(json.dumps(out))
+)PY";
+
+}  // namespace
+
+bool InteropRequired() { return qEnvironmentVariable("QN_REQUIRE_INTEROP") == QLatin1String("1"); }
+
+QString MissingSoffice() {
+  return Soffice().isEmpty() ? QStringLiteral("LibreOffice (soffice) is not installed: scripts/setup.sh installs "
+                                              "libreoffice-writer-nogui")
+                             : QString();
+}
+
+QString MissingPandoc() {
+  return QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty()
+             ? QStringLiteral("pandoc is not installed: scripts/setup.sh installs it")
+             : QString();
+}
+
+QString MissingPythonDocx() {
+  static const QString reason = [] {
+    if (!QFileInfo(QLatin1String(kPython)).isExecutable()) return QStringLiteral("/usr/bin/python3 is missing");
+    const ProcessResult r = RunProcess(QLatin1String(kPython), {QStringLiteral("-c"), QStringLiteral("import docx")}, 30000);
+    return r.exitCode == 0 ? QString()
+                           : QStringLiteral("python3-docx is not installed: scripts/setup.sh installs it");
+  }();
+  return reason;
+}
+
+ProcessResult RunProcess(const QString& program, const QStringList& args, int timeoutMs, const QString& workDir) {
+  ProcessResult result;
+  QProcess p;
+  p.setProgram(program);
+  p.setArguments(args);
+  if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
+  // soffice is a shell script that starts soffice.bin: a group of its own
+  // lets a time-out end both.
+  p.setChildProcessModifier([] { ::setsid(); });
+  p.start();
+  if (!p.waitForStarted(30000)) {
+    result.err = p.errorString().toUtf8();
+    return result;
+  }
+  if (!p.waitForFinished(timeoutMs)) {
+    result.timedOut = true;
+    ::kill(-pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(5000);
+  }
+  result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  result.out = p.readAllStandardOutput();
+  result.err += p.readAllStandardError();
+  return result;
+}
+
+namespace libreoffice {
+
+QString Convert(const QStringList& inputs, const QString& filter, const QString& outDir) {
+  const QString soffice = Soffice();
+  if (soffice.isEmpty()) return MissingSoffice();
+  // LibreOffice runs one at a time across all test programs.
+  QDir().mkpath(QStringLiteral(QN_WORD_FIXTURES));
+  QLockFile lock(QStringLiteral(QN_WORD_FIXTURES) + QStringLiteral("/soffice.lock"));
+  lock.setStaleLockTime(0);
+  if (!lock.lock()) return QStringLiteral("cannot take the LibreOffice lock");
+  QStringList args{QStringLiteral("--headless"),   QStringLiteral("--norestore"),
+                   QStringLiteral("--nologo"),     QStringLiteral("--nodefault"),
+                   QStringLiteral("--nolockcheck"), QStringLiteral("-env:UserInstallation=") + ProfileUrl(),
+                   QStringLiteral("--convert-to"), filter,
+                   QStringLiteral("--outdir"),     outDir};
+  args += inputs;
+  const ProcessResult r = RunProcess(soffice, args, 300000);
+  if (r.timedOut) return QStringLiteral("LibreOffice timed out");
+  if (r.exitCode != 0) return QStringLiteral("LibreOffice failed: ") + QString::fromUtf8(r.err);
+  return {};
+}
+
+QStringList Texts(const QStringList& inputs, QString* error) {
+  QTemporaryDir out;
+  QTemporaryDir in;
+  // Distinct names, so that inputs with the same file name do not collide.
+  QStringList copies;
+  for (int i = 0; i < inputs.size(); ++i) {
+    const QString copy = in.filePath(QStringLiteral("in%1.%2").arg(i).arg(QFileInfo(inputs[i]).suffix()));
+    QFile::copy(inputs[i], copy);
+    copies << copy;
+  }
+  const QString why = Convert(copies, QStringLiteral("txt:Text (encoded):UTF8"), out.path());
+  if (error) *error = why;
+  QStringList texts;
+  for (int i = 0; i < inputs.size(); ++i) {
+    QFile f(out.filePath(QStringLiteral("in%1.txt").arg(i)));
+    QString text;
+    if (f.open(QIODevice::ReadOnly)) {
+      text = QString::fromUtf8(f.readAll());
+      if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+      text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    } else if (error && error->isEmpty()) {
+      *error = QStringLiteral("LibreOffice wrote no text for ") + inputs[i];
+    }
+    texts << text;
+  }
+  return texts;
+}
+
+}  // namespace libreoffice
+
+namespace pythondocx {
+
+QJsonObject View(const QString& docx, QString* error) {
+  const ProcessResult r = RunProcess(QLatin1String(kPython), {QStringLiteral("-c"), QLatin1String(kViewScript), docx}, 60000);
+  if (r.exitCode != 0) {
+    if (error) *error = QString::fromUtf8(r.err);
+    return {};
+  }
+  return QJsonDocument::fromJson(r.out).object();
+}
+
+}  // namespace pythondocx
+}  // namespace wordtest

@@ -1,0 +1,61 @@
+// The outside judges of the files the layer writes: LibreOffice (headless,
+// private profile, time-out, one start for many files), python-docx and
+// pandoc. A test that needs a missing tool skips with the reason, unless
+// QN_REQUIRE_INTEROP=1 (CI), which turns the skip into a failure.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace wordtest {
+
+bool InteropRequired();
+
+// Skips (or fails under QN_REQUIRE_INTEROP=1) when reason is not empty.
+#define QN_REQUIRE_TOOLS(reason)                                                   \
+  do {                                                                             \
+    const QString qnReason = (reason);                                             \
+    if (!qnReason.isEmpty()) {                                                     \
+      if (::wordtest::InteropRequired()) FAIL() << qnReason.toStdString();         \
+      GTEST_SKIP() << qnReason.toStdString();                                      \
+    }                                                                              \
+  } while (0)
+
+// "" when the tool is usable, else why not.
+QString MissingSoffice();
+QString MissingPandoc();
+QString MissingPythonDocx();
+
+struct ProcessResult {
+  int exitCode = -1;
+  bool timedOut = false;
+  QByteArray out, err;
+};
+// Runs a program with an argument list in its own process group; on time-out
+// the whole group is killed.
+ProcessResult RunProcess(const QString& program, const QStringList& args, int timeoutMs = 120000,
+                         const QString& workDir = {});
+
+namespace libreoffice {
+// Converts every input in one soffice start into outDir ("txt:Text (encoded):UTF8",
+// "fodt:OpenDocument Text Flat XML", "docx:MS Word 2007 XML"). Serialised
+// across test processes; each process has its own profile. Returns "" or
+// the error.
+QString Convert(const QStringList& inputs, const QString& filter, const QString& outDir);
+// The body text LibreOffice sees: BOM stripped, LF line ends. Inputs are
+// converted together; the result is in the same order ("" on failure, with
+// the error in *error).
+QStringList Texts(const QStringList& inputs, QString* error = nullptr);
+}  // namespace libreoffice
+
+namespace pythondocx {
+// python-docx's reading of a document: {"paragraphs": [{"text", "style"}],
+// "sections": n, "tables": n, "styles": [names]}; an empty object and the
+// error in *error on failure.
+QJsonObject View(const QString& docx, QString* error = nullptr);
+}  // namespace pythondocx
+
+}  // namespace wordtest
