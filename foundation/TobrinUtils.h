@@ -121,7 +121,9 @@ public:
   static bool IsFileLocked(const QString& aFileName);
   // Opens the file for reading and writing and takes an exclusive lock
   // (flock and an open-file-description record lock, so a lock of either
-  // kind held elsewhere is respected). Invalid when that fails.
+  // kind held elsewhere is respected). Invalid when that fails. A lock held
+  // by anyone is seen in the kernel's lock table before the file is opened,
+  // so the attempt never drops this process's own record locks.
   static TLockedFile LockFile(const QString& aFileName);
   // The folder exists and holds no entry at all (hidden ones count).
   static bool IsFolderEmpty(const QString& aFolder);

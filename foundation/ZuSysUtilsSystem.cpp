@@ -1,6 +1,8 @@
 #include "ZuSysUtilsSystem.h"
 
 #include "ProcessInfo.h"
+#include "ZuUtils.h"
+#include "shell/Clipboard.h"
 #include "process/ExecutionState.h"
 #include "process/ProcessWindowQuery.h"
 
@@ -107,3 +109,7 @@ bool IsSimplifiedChineseLocale(const QLocale& aLocale) {
 }
 
 bool IsSystemLangSimplifiedChinese() { return IsSimplifiedChineseLocale(QLocale::system()); }
+
+void SetClipboardTextRetry(const QString& aText) {
+  TZuRetryExec::RetryExec([&] { qn::CopyTextToClipboard(aText); }, nullptr, 5, 100, QStringLiteral("; "));
+}

@@ -45,3 +45,7 @@ void SetDeveloperMachineName(const QString& aName);
 // China (language id 2052).
 bool IsSystemLangSimplifiedChinese();
 bool IsSimplifiedChineseLocale(const QLocale& aLocale);
+
+// Puts the text on the clipboard, trying up to 5 times 100 ms apart; the
+// final failure's message carries the earlier ones, joined with "; ".
+void SetClipboardTextRetry(const QString& aText);

@@ -157,7 +157,9 @@ public:
 
   TZuThreadPool();
   // Stops (keeping critical items), waits for every worker, then frees the
-  // items still queued, critical ones included.
+  // items still queued, critical ones included. A derived pool that
+  // overrides the Do* hooks stops and frees its workers in its own
+  // destructor, while its overrides still exist.
   virtual ~TZuThreadPool();
   TZuThreadPool(const TZuThreadPool&) = delete;
   TZuThreadPool& operator=(const TZuThreadPool&) = delete;

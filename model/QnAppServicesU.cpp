@@ -1,5 +1,7 @@
 #include "QnAppServicesU.h"
 
+#include "HostAppInterfaceU.h"
+
 #include "crash/CrashReporter.h"
 
 #include <QDebug>
@@ -8,7 +10,9 @@ namespace {
 
 class TQnDefaultAppServices final : public IQnAppServices {
 public:
+  // The host knows Word's default extension once it is there.
   QString GetMainDocExt(bool aIncludeDot) override {
+    if (IsHostAppInstalled()) return HostApp()->GetMainDocExt(aIncludeDot);
     return aIncludeDot ? QStringLiteral(".docx") : QStringLiteral("docx");
   }
   bool IsNativeExt(const QString& aExt) override { return aExt.toLower() == GetMainDocExt(true); }

@@ -2,7 +2,8 @@
 // layer: the main document extension, the busy cursor, information alerts,
 // the per-user data and the document compiler. The application object
 // installs its implementation at start-up; until then a quiet default
-// answers (".docx", no cursor, alerts logged, no compiler, no user data).
+// answers (the host's extension, else ".docx"; no cursor, alerts logged, no
+// compiler, no user data).
 #pragma once
 
 #include "QnDocTypesU.h"

@@ -6,6 +6,11 @@
 #include "Converter.h"
 #include "DocProps.h"
 #include "Package.h"
+#include "ParagraphsImpl.h"
+#include "RangeImpl.h"
+#include "Statistics.h"
+#include "StylesImpl.h"
+#include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
 #include "clock/Clock.h"
@@ -121,24 +126,124 @@ ApplicationPtr DocumentImpl::Application() {
 
 // ---------------------------------------------------------------- not built yet
 
-RangePtr DocumentImpl::Content() { S(); RaiseNotImplemented("Document::Content"); }
-RangePtr DocumentImpl::Range(std::optional<int>, std::optional<int>) { S(); RaiseNotImplemented("Document::Range"); }
-ParagraphsPtr DocumentImpl::Paragraphs() { S(); RaiseNotImplemented("Document::Paragraphs"); }
+StoryIndex& DocumentImpl::Index() {
+  State& s = S();
+  if (!s.index) s.index = std::make_unique<StoryIndex>(s.pkg->Dom(s.mainPart).document_element().child("w:body"));
+  return *s.index;
+}
+
+void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIndex&)>& fn) {
+  State& s = S();
+  if (s.protection != wd::wdNoProtection)
+    throw WordError(WordError::Protected, QStringLiteral("This document is protected against changes."));
+  StoryIndex& ix = Index();
+  const EditSpan span = fn(ix);
+  ix.ShiftAnchors(span.x, span.d, span.i, self);
+  s.pkg->MarkDirty(s.mainPart);
+  s.saved = false;
+}
+
+RangePtr DocumentImpl::MakeRange(int start, int end) {
+  return std::make_shared<RangeImpl>(shared_from_this(), Index().NewAnchor(start, end));
+}
+
+StyleTable& DocumentImpl::Styles_() {
+  State& s = S();
+  if (!s.styles) {
+    s.stylesPart = s.pkg->RelatedPart(s.mainPart, rel::Type("styles"));
+    pugi::xml_node root;
+    if (!s.stylesPart.isEmpty() && s.pkg->HasPart(s.stylesPart)) root = s.pkg->Dom(s.stylesPart).document_element();
+    s.styles = std::make_unique<StyleTable>(root);
+  }
+  return *s.styles;
+}
+
+void DocumentImpl::StylesChanged() {
+  State& s = S();
+  s.pkg->MarkDirty(s.stylesPart);
+  s.saved = false;
+}
+
+RangePtr DocumentImpl::Content() { return MakeRange(0, Index().Length()); }
+
+RangePtr DocumentImpl::Range(std::optional<int> Start, std::optional<int> End) {
+  const int len = Index().Length();
+  const int s = Start.value_or(0), e = End.value_or(len);
+  if (s < 0 || e < 0) throw WordError(WordError::OutOfRange, QStringLiteral("The value is out of range."));
+  const int cs = std::min(s, len), ce = std::min(e, len);
+  return MakeRange(std::min(cs, ce), std::max(cs, ce));
+}
+ParagraphsPtr DocumentImpl::Paragraphs() {
+  S();
+  return std::make_shared<ParagraphsImpl>(shared_from_this());
+}
 SectionsPtr DocumentImpl::Sections() { S(); RaiseNotImplemented("Document::Sections"); }
-StylesPtr DocumentImpl::Styles() { S(); RaiseNotImplemented("Document::Styles"); }
+StylesPtr DocumentImpl::Styles() {
+  S();
+  return std::make_shared<StylesImpl>(shared_from_this());
+}
 TablesPtr DocumentImpl::Tables() { S(); RaiseNotImplemented("Document::Tables"); }
 HyperlinksPtr DocumentImpl::Hyperlinks() { S(); RaiseNotImplemented("Document::Hyperlinks"); }
 InlineShapesPtr DocumentImpl::InlineShapes() { S(); RaiseNotImplemented("Document::InlineShapes"); }
 TablesOfContentsPtr DocumentImpl::TablesOfContents() { S(); RaiseNotImplemented("Document::TablesOfContents"); }
 BibliographyPtr DocumentImpl::Bibliography() { S(); RaiseNotImplemented("Document::Bibliography"); }
-DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int) {
-  S();
-  RaiseNotImplemented("Document::BuiltInDocumentProperties");
+namespace {
+class ValueProperty : public word::DocumentProperty {
+public:
+  explicit ValueProperty(QVariant v) : FValue(std::move(v)) {}
+  QVariant Value() override { return FValue; }
+
+private:
+  QVariant FValue;
+};
+}  // namespace
+
+DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
+  State& s = S();
+  const TextCounts c = CountStory(Index());
+  QVariant v;
+  switch (index) {
+    case wd::wdPropertyPages: v = c.pages; break;
+    case wd::wdPropertyWords: v = c.words; break;
+    case wd::wdPropertyCharacters: v = c.characters; break;
+    case wd::wdPropertyBytes: v = s.bytesOnDisk; break;
+    case wd::wdPropertyLines: v = c.lines; break;
+    case wd::wdPropertyParas: v = c.paragraphs; break;
+    case wd::wdPropertyCharsWSpaces: v = c.charactersWithSpaces; break;
+    default:
+      throw WordError(WordError::NotAvailable, QStringLiteral("The built-in property %1 is not supported.").arg(index));
+  }
+  return std::make_shared<ValueProperty>(v);
 }
-int DocumentImpl::ComputeStatistics(int, std::optional<bool>) { S(); RaiseNotImplemented("Document::ComputeStatistics"); }
-int DocumentImpl::ProtectionType() { S(); RaiseNotImplemented("Document::ProtectionType"); }
-void DocumentImpl::Protect(int, std::optional<bool>, std::optional<QString>) { S(); RaiseNotImplemented("Document::Protect"); }
-void DocumentImpl::Unprotect(std::optional<QString>) { S(); RaiseNotImplemented("Document::Unprotect"); }
+
+int DocumentImpl::ComputeStatistics(int Statistic, std::optional<bool>) {
+  const TextCounts c = CountStory(Index());
+  switch (Statistic) {
+    case wd::wdStatisticWords: return c.words;
+    case wd::wdStatisticLines: return c.lines;
+    case wd::wdStatisticPages: return c.pages;
+    case wd::wdStatisticCharacters: return c.characters;
+    case wd::wdStatisticParagraphs: return c.paragraphs;
+    case wd::wdStatisticCharactersWithSpaces: return c.charactersWithSpaces;
+    case wd::wdStatisticFarEastCharacters: return c.farEast;
+    default: throw WordError(WordError::OutOfRange, QStringLiteral("The statistic %1 is not known.").arg(Statistic));
+  }
+}
+
+// Protection is held in memory: it guards this session's edits. No
+// password is kept.
+int DocumentImpl::ProtectionType() { return S().protection; }
+
+void DocumentImpl::Protect(int Type, std::optional<bool>, std::optional<QString> Password) {
+  State& s = S();
+  if (Password && !Password->isEmpty())
+    throw WordError(WordError::NotAvailable, QStringLiteral("Protecting with a password is not supported."));
+  if (Type < wd::wdNoProtection || Type > 3)
+    throw WordError(WordError::OutOfRange, QStringLiteral("The protection type %1 is not known.").arg(Type));
+  s.protection = Type;
+}
+
+void DocumentImpl::Unprotect(std::optional<QString>) { S().protection = wd::wdNoProtection; }
 bool DocumentImpl::TrackRevisions() { S(); RaiseNotImplemented("Document::TrackRevisions"); }
 void DocumentImpl::SetTrackRevisions(bool) { S(); RaiseNotImplemented("Document::SetTrackRevisions"); }
 QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
@@ -149,8 +254,8 @@ InsertReport DocumentImpl::LastInsertReport() {
 }
 
 IndexStats DocumentImpl::Stats() {
-  S();
-  return {};
+  State& s = S();
+  return s.index ? s.index->Stats() : IndexStats{};
 }
 
 // ---------------------------------------------------------------- window

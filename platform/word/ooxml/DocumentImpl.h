@@ -4,10 +4,13 @@
 #pragma once
 
 #include "Loader.h"
+#include "StoryIndex.h"
+#include "StyleTable.h"
 #include "WordApi.h"
 
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 namespace word::ooxml {
@@ -15,6 +18,13 @@ namespace word::ooxml {
 class ApplicationImpl;
 class Package;
 class WindowImpl;
+
+// What an edit did: at x, d characters deleted and i inserted.
+struct EditSpan {
+  int x = 0;
+  int d = 0;
+  int i = 0;
+};
 
 class DocumentImpl : public word::Document, public std::enable_shared_from_this<DocumentImpl> {
 public:
@@ -27,6 +37,10 @@ public:
     bool readOnly = false;
     bool hasFile = false;     // FullName names a file (opened or saved)
     qint64 bytesOnDisk = 0;   // the file's size at the last open or save
+    std::unique_ptr<StoryIndex> index;  // built on first use
+    int protection = wd::wdNoProtection;
+    std::unique_ptr<StyleTable> styles;  // built on first use
+    QString stylesPart;
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);
@@ -75,6 +89,14 @@ public:
   State& S();  // raises ObjectDeleted once closed
   bool IsVisible() const { return FVisible; }
   std::shared_ptr<ApplicationImpl> App() const { return FApp.lock(); }
+  // The main story's index (built on first use; raises once closed).
+  StoryIndex& Index();
+  // The one way the main story changes: checks protection, runs fn, shifts
+  // the other anchors, marks the part dirty and clears Saved.
+  void Edit(const Anchor* self, const std::function<EditSpan(StoryIndex&)>& fn);
+  RangePtr MakeRange(int start, int end);
+  StyleTable& Styles_();
+  void StylesChanged();
   // Frees the state and the window (the document is closed afterwards).
   void Free();
 

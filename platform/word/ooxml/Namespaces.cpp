@@ -60,7 +60,14 @@ class Renamer {
 public:
   explicit Renamer(std::set<std::string> used) : FUsed(std::move(used)) {}
 
-  void Walk(pugi::xml_node node, Scope scope) {
+  // The scope is copied only where an element declares something, so
+  // large parts cost one map per declaring element, not one per element.
+  void Walk(pugi::xml_node node, const Scope& parentScope) {
+    bool declares = false;
+    for (pugi::xml_attribute a = node.first_attribute(); a && !declares; a = a.next_attribute())
+      declares = IsXmlns(a.name());
+    if (!declares) return Visit(node, parentScope);
+    Scope scope = parentScope;
     // Read this element's declarations, and drop those the root will carry.
     std::vector<pugi::xml_attribute> drop;
     std::vector<std::pair<std::string, std::string>> redeclare;
@@ -78,7 +85,11 @@ public:
     }
     for (auto& a : drop) node.remove_attribute(a);
     for (auto& [p, uri] : redeclare) node.append_attribute(("xmlns:" + p).c_str()) = uri.c_str();
+    Visit(node, scope);
+  }
 
+  // Renames the element, its attributes and its descendants within scope.
+  void Visit(pugi::xml_node node, const Scope& scope) {
     node.set_name(Rename(node.name(), scope, true).c_str());
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
       if (IsXmlns(a.name())) continue;

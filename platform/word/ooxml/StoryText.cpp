@@ -8,8 +8,7 @@ namespace {
 
 bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
 
-class Walker {
-public:
+struct Walker {
   std::vector<StoryEntry> entries;
 
   void Blocks(const pugi::xml_node& parent, int depth) {
@@ -22,7 +21,6 @@ public:
     }
   }
 
-private:
   // Whether an enclosing field is showing its code (then nothing counts).
   bool Hidden() const {
     for (bool inCode : fields)
@@ -32,10 +30,13 @@ private:
 
   void Paragraph(const pugi::xml_node& p, int depth) {
     QString text;
+    segments.clear();
     Inline(p, text);
     StoryEntry e;
     e.node = p;
     e.text = std::move(text);
+    e.segments = std::move(segments);
+    segments.clear();
     e.depth = depth;
     e.kind = p.child("w:pPr").child("w:sectPr") ? MarkKind::SectionEnd : MarkKind::Normal;
     entries.push_back(std::move(e));
@@ -95,6 +96,16 @@ private:
         continue;
       }
       if (Hidden()) continue;
+      const int before = int(out.size());
+      Character(c, out);
+      if (out.size() > before && !Is(c, "w:ruby")) segments.push_back({before, int(out.size()) - before, c});
+    }
+  }
+
+  std::vector<Segment> segments;
+
+  void Character(const pugi::xml_node& c, QString& out) {
+    {
       if (Is(c, "w:t")) out += QString::fromUtf8(c.text().get());
       else if (Is(c, "w:tab") || Is(c, "w:ptab")) out += QLatin1Char('\t');
       else if (Is(c, "w:br")) out += Break(c);
@@ -111,6 +122,7 @@ private:
       else if (Is(c, "w:ruby")) Inline(c.child("w:rubyBase"), out);
     }
   }
+
 
   void Field(const pugi::xml_node& fldChar) {
     const char* type = fldChar.attribute("w:fldCharType").value();
@@ -158,6 +170,19 @@ std::vector<StoryEntry> WalkStory(const pugi::xml_node& container, bool mainStor
     if (last.depth == 0 && Is(last.node, "w:p") && last.kind == MarkKind::Normal) last.kind = MarkKind::Final;
   }
   return std::move(w.entries);
+}
+
+bool Segment::isText() const { return Is(node, "w:t"); }
+
+StoryEntry WalkParagraph(const pugi::xml_node& p, int depth, MarkKind kind) {
+  Walker w;
+  w.Paragraph(p, depth);
+  StoryEntry e = std::move(w.entries.front());
+  const bool sect = p.child("w:pPr").child("w:sectPr");
+  if (sect) e.kind = MarkKind::SectionEnd;
+  else if (kind != MarkKind::SectionEnd) e.kind = kind;
+  else e.kind = MarkKind::Normal;
+  return e;
 }
 
 QString StoryTextOf(const std::vector<StoryEntry>& entries) {

@@ -30,12 +30,23 @@ namespace word::ooxml {
 
 enum class MarkKind { Normal, CellLast, RowEnd, SectionEnd, Final };
 
+// One XML node that yields characters: a w:t (its text) or a special
+// element (one character). Offsets are within the paragraph's text.
+struct Segment {
+  int offset = 0;
+  int length = 0;
+  pugi::xml_node node;
+  bool isText() const;
+};
+
 // One paragraph of a story (or the end mark of a table row).
 struct StoryEntry {
   pugi::xml_node node;  // the w:p, or the w:tr of a row end
   MarkKind kind = MarkKind::Normal;
   QString text;         // without the mark
   int depth = 0;        // table nesting
+  std::vector<Segment> segments;
+  int length() const { return int(text.size()) + (kind == MarkKind::CellLast || kind == MarkKind::RowEnd ? 2 : 1); }
 };
 
 // The characters of a mark kind.
@@ -44,6 +55,10 @@ QString MarkText(MarkKind kind);
 // Walks a story container (w:body, w:hdr, w:ftr, w:footnote, ...). In the
 // main story the body's last paragraph is the Final one.
 std::vector<StoryEntry> WalkStory(const pugi::xml_node& container, bool mainStory);
+
+// Walks one paragraph again after an edit; the kind is kept unless the
+// paragraph gained or lost a section break.
+StoryEntry WalkParagraph(const pugi::xml_node& p, int depth, MarkKind kind);
 
 // The whole text: every entry's text followed by its mark.
 QString StoryTextOf(const std::vector<StoryEntry>& entries);

@@ -2,7 +2,9 @@
 #include "SleepingChildren.h"
 #include "ZuSysUtilsSystem.h"
 #include "process/ExecutionState.h"
+#include "clock/Clock.h"
 #include "process/ProcessWindowQuery.h"
+#include "shell/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,47 @@ TEST(ZuSysUtilsSystem, KillingByFullPathFindsTheChild) {
   ASSERT_GT(kids.Start(), 0);
   EXPECT_TRUE(KillWindowlessProcessByExeName(kids.ExePath(), true));
   ASSERT_TRUE(kids.Child(0).waitForFinished(10000));
+}
+
+// A clipboard that refuses the first writes.
+class TBusyClipboard : public qn::IClipboard {
+public:
+  explicit TBusyClipboard(int refusals) : FRefusals(refusals) {}
+  void SetText(const QString& aText) override {
+    ++Tries;
+    if (Tries <= FRefusals) throw EOSError(QString("held by another program (%1)").arg(Tries % 2));
+    Text = aText;
+  }
+  int Tries = 0;
+  QString Text;
+
+private:
+  int FRefusals;
+};
+
+TEST(ZuSysUtilsSystem, ClipboardWritesAreRetriedFiveTimes100MsApart) {
+  auto clock = std::make_shared<qn::TFakeClock>();
+  qn::TScopedClock scoped(clock);
+
+  auto lateClipboard = std::make_shared<TBusyClipboard>(2);
+  auto prev = qn::SetClipboard(lateClipboard);
+  SetClipboardTextRetry("copied");
+  EXPECT_EQ(lateClipboard->Text, "copied");
+  EXPECT_EQ(clock->Sleeps(), (std::vector<qint64>{100, 100}));
+
+  auto heldClipboard = std::make_shared<TBusyClipboard>(99);
+  qn::SetClipboard(heldClipboard);
+  try {
+    SetClipboardTextRetry("lost");
+    ADD_FAILURE() << "no exception";
+  } catch (const EOSError& e) {
+    // The earlier, differing failures lead the final message.
+    EXPECT_EQ(e.Message(), "1: EOSError: held by another program (1); 2: EOSError: held by another program (0); "
+                           "3: EOSError: held by another program (1); 4: EOSError: held by another program (0); "
+                           "held by another program (1)");
+  }
+  EXPECT_EQ(heldClipboard->Tries, 5);
+  qn::SetClipboard(prev);
 }
 
 }  // namespace

@@ -145,6 +145,21 @@ TEST_F(Notifications, StaysOpenWhileTheMouseRestsOnItAndClosesFiveSecondsAfterIt
   EXPECT_TRUE(w->Closed());
 }
 
+TEST_F(Notifications, AnActiveToastWaitsUntilItIsLeft) {
+  auto* w = Show(QStringLiteral("focus me"));
+  Stack().FinishAnimations();
+  w->activateWindow();
+  ASSERT_TRUE(qntest::WaitUntil([&] { return w->isActiveWindow(); }));
+  EXPECT_FALSE(w->CanAutoClose());
+  Advance(w, 5000);
+  Advance(w, 5000);
+  EXPECT_FALSE(w->Closed());
+  KeepMainActive();
+  Advance(w, 100);
+  Advance(w, 5000);
+  EXPECT_TRUE(w->Closed());
+}
+
 TEST_F(Notifications, EscClickAndTheWindowSystemCloseAllSlideOut) {
   auto* byEsc = Show(QStringLiteral("esc"));
   auto* byClick = Show(QStringLiteral("click"));

@@ -80,10 +80,12 @@ TEST(ShowModalEx, OverAVisibleParentCentredFormsKeepTheirPositionOthersCentreOnT
     EXPECT_EQ(ShowModalEx(&form, &parent, true), QDialog::Accepted);
     EXPECT_EQ(FormPosition(&form), c.Expected) << c.Given;
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    if (c.Expected == poOwnerFormCenter)
+    if (c.Expected == poOwnerFormCenter) {
       EXPECT_EQ(shownAt, CenteredIn(parent.frameGeometry(), frame));
-    if (c.Expected == poDesktopCenter)
+    }
+    if (c.Expected == poDesktopCenter) {
       EXPECT_EQ(shownAt, CenteredIn(QGuiApplication::primaryScreen()->virtualGeometry(), frame));
+    }
   }
 }
 

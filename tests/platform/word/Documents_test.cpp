@@ -2,6 +2,7 @@
 // document, Saved and ReadOnly, Save and SaveAs in the native formats, and
 // the document properties written at save.
 #include "Fixtures.h"
+#include "OfficeTools.h"
 #include "Package.h"
 #include "PackageValidator.h"
 #include "WordApi.h"
@@ -261,7 +262,7 @@ TEST_F(DocumentsTest, MissingPropertyPartsAreCreatedAtSave) {
 TEST_F(DocumentsTest, AddFromATemplateKeepsItsLookButNotItsContent) {
   QString reason;
   const QString templ = wordtest::fixtures::PythonDocx(&reason);
-  if (templ.isEmpty()) GTEST_SKIP() << reason.toStdString();
+  QN_REQUIRE_TOOLS(templ.isEmpty() ? reason : QString());
   DocumentPtr doc = app->Documents()->Add({.Template = templ});
   EXPECT_EQ(doc->Name(), QStringLiteral("Document1"));
   const QString out = Path(QStringLiteral("from-template.docx"));

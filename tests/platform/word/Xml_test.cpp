@@ -101,6 +101,13 @@ TEST(XmlPrefixes, AreMadeCanonical) {
       {"re-declared below the root",
        QStringLiteral("<w:p xmlns:w=\"%1\"><w:r xmlns:w=\"%1\"><w:t>x</w:t></w:r></w:p>").arg(kW),
        QStringLiteral("<w:p xmlns:w=\"%1\"><w:r><w:t>x</w:t></w:r></w:p>").arg(kW)},
+      {"declared where first used, as Word does for pictures",
+       QStringLiteral("<w:document xmlns:w=\"%1\"><w:body><a:graphic xmlns:a=\"%2\"><pic:pic xmlns:pic=\"%3\"/>"
+                      "</a:graphic></w:body></w:document>")
+           .arg(kW, QLatin1String(ns::a), QLatin1String(ns::pic)),
+       QStringLiteral("<w:document xmlns:w=\"%1\" xmlns:a=\"%2\" xmlns:pic=\"%3\"><w:body><a:graphic><pic:pic/>"
+                      "</a:graphic></w:body></w:document>")
+           .arg(kW, QLatin1String(ns::a), QLatin1String(ns::pic))},
       {"foreign namespace on our prefix, ignorable list follows",
        QStringLiteral("<d xmlns=\"urn:x\" xmlns:w=\"urn:foreign\" xmlns:k=\"%1\" xmlns:mc=\"%2\" mc:Ignorable=\"k w\">"
                       "<w:e/><k:f/></d>")

@@ -4,6 +4,7 @@
 #include "WordApi.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,8 +18,14 @@ namespace wordtest::fixtures {
 
 namespace {
 
-// Makes Dir()/name once: make(tempPath) writes it, returning "" or an error.
-QString Cached(const QString& name, QString* reason, const std::function<QString(const QString&)>& make) {
+// Makes Dir()/<base>-<hash of what it is made from>.docx once: make(tempPath)
+// writes it, returning "" or an error. The hash keeps a changed generator
+// from reusing an old file.
+QString Cached(const QString& base, const QByteArray& inputs, QString* reason,
+               const std::function<QString(const QString&)>& make) {
+  const QString name = base + QLatin1Char('-') +
+                       QString::fromLatin1(QCryptographicHash::hash(inputs, QCryptographicHash::Sha1).toHex().left(10)) +
+                       QStringLiteral(".docx");
   const QString path = Dir() + QLatin1Char('/') + name;
   QLockFile lock(path + QStringLiteral(".lock"));
   lock.setStaleLockTime(0);
@@ -109,7 +116,7 @@ QString Pandoc(QString* reason) {
     if (reason) *reason = why;
     return {};
   }
-  return Cached(QStringLiteral("pandoc.docx"), reason, [](const QString& out) {
+  return Cached(QStringLiteral("pandoc"), Markdown().toUtf8() + Png(), reason, [](const QString& out) {
     QTemporaryDir work;
     QFile md(work.filePath(QStringLiteral("in.md")));
     md.open(QIODevice::WriteOnly);
@@ -134,11 +141,11 @@ QString LibreOffice(QString* reason) {
     if (reason) *reason = why;
     return {};
   }
-  return Cached(QStringLiteral("libreoffice.docx"), reason, [&](const QString& out) {
+  return Cached(QStringLiteral("libreoffice"), source.toUtf8(), reason, [&](const QString& out) {
     QTemporaryDir outDir;
     const QString error = libreoffice::Convert({source}, QStringLiteral("docx:MS Word 2007 XML"), outDir.path());
     if (!error.isEmpty()) return error;
-    return QFile::copy(outDir.filePath(QStringLiteral("pandoc.docx")), out) ? QString()
+    return QFile::copy(outDir.filePath(QFileInfo(source).fileName()), out) ? QString()
                                                                            : QStringLiteral("LibreOffice wrote no docx");
   });
 }
@@ -148,24 +155,26 @@ QString PythonDocx(QString* reason) {
     if (reason) *reason = why;
     return {};
   }
-  return Cached(QStringLiteral("python-docx.docx"), reason, [](const QString& out) {
+  return Cached(QStringLiteral("python-docx"), QByteArray(kPythonDocxScript), reason, [](const QString& out) {
     const ProcessResult r = RunProcess(QStringLiteral("/usr/bin/python3"),
                                        {QStringLiteral("-c"), QLatin1String(kPythonDocxScript), out}, 60000);
     return r.exitCode == 0 ? QString() : QStringLiteral("python-docx failed: ") + QString::fromUtf8(r.err);
   });
 }
 
+// Made afresh by each test program, so it always shows the current code.
 QString Blank() {
-  return Cached(QStringLiteral("blank.docx"), nullptr, [](const QString& out) {
-    word::ApplicationPtr app = word::Application::Create();
-    word::DocumentPtr doc = app->Documents()->Add();
-    word::SaveAsArgs args;
-    args.FileName = out;
-    args.FileFormat = word::wd::wdFormatXMLDocument;
-    doc->SaveAs(args);
-    doc->Close();
-    return QString();
-  });
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("blank.docx"));
+  if (QFileInfo::exists(path)) return path;
+  word::ApplicationPtr app = word::Application::Create();
+  word::DocumentPtr doc = app->Documents()->Add();
+  word::SaveAsArgs args;
+  args.FileName = path;
+  args.FileFormat = word::wd::wdFormatXMLDocument;
+  doc->SaveAs(args);
+  doc->Close();
+  return path;
 }
 
 }  // namespace wordtest::fixtures

@@ -2,7 +2,8 @@
 // blobs in the repository): pandoc from a Markdown text, LibreOffice from
 // that, python-docx from its default template, and the layer's own blank.
 // Each is made once into the build tree (under a lock, since test programs
-// run in parallel) and then reused.
+// run in parallel) and reused while what it is made from stays the same;
+// the layer's own blank is made afresh by every test program.
 #pragma once
 
 #include <QByteArray>

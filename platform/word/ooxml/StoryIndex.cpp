@@ -1,0 +1,112 @@
+#include "StoryIndex.h"
+
+#include <algorithm>
+
+namespace word::ooxml {
+
+StoryIndex::StoryIndex(pugi::xml_node body) : FBody(body) { RebuildAll(); }
+
+void StoryIndex::RebuildAll() {
+  FEntries = WalkStory(FBody, true);
+  FStarts.assign(FEntries.size() + 1, 0);
+  FValid = 1;
+  FTotal = 0;
+  for (const auto& e : FEntries) FTotal += e.length();
+  FStats.fullRebuilds++;
+  FStats.parasWalked += qint64(FEntries.size());
+}
+
+void StoryIndex::EnsureStarts(int k) {
+  if (FStarts.size() != FEntries.size() + 1) FStarts.resize(FEntries.size() + 1);
+  while (FValid <= k) {
+    FStarts[size_t(FValid)] = FStarts[size_t(FValid - 1)] + FEntries[size_t(FValid - 1)].length();
+    ++FValid;
+    FStats.startsRecomputed++;
+  }
+}
+
+int StoryIndex::StartOf(int k) {
+  EnsureStarts(k);
+  return FStarts[size_t(k)];
+}
+
+std::pair<int, int> StoryIndex::Locate(int pos) {
+  const int last = Count() - 1;
+  if (pos >= FTotal) return {last, Entry(last).length() - 1};
+  // Search the valid prefix first; extend it only when pos lies beyond.
+  int hi = FValid - 1;  // FStarts[hi] is valid
+  if (pos >= FStarts[size_t(hi)]) {
+    int k = hi;
+    while (k < last && StartOf(k + 1) <= pos) ++k;
+    return {k, pos - FStarts[size_t(k)]};
+  }
+  auto it = std::upper_bound(FStarts.begin(), FStarts.begin() + hi + 1, pos);
+  const int k = int(it - FStarts.begin()) - 1;
+  return {k, pos - FStarts[size_t(k)]};
+}
+
+QString StoryIndex::Slice(int s, int e) {
+  s = std::clamp(s, 0, FTotal);
+  e = std::clamp(e, s, FTotal);
+  QString out;
+  if (s == e) return out;
+  auto [k, off] = Locate(s);
+  int pos = s;
+  while (pos < e && k < Count()) {
+    const StoryEntry& en = Entry(k);
+    const QString full = en.text + MarkText(en.kind);
+    const int take = std::min(int(full.size()) - off, e - pos);
+    out += full.mid(off, take);
+    pos += take;
+    off = 0;
+    ++k;
+  }
+  return out;
+}
+
+void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) {
+  for (int k = first; k < first + count; ++k) FTotal -= Entry(k).length();
+  for (const auto& e : entries) FTotal += e.length();
+  FStats.parasWalked += qint64(entries.size());
+  FEntries.erase(FEntries.begin() + first, FEntries.begin() + first + count);
+  FEntries.insert(FEntries.begin() + first, std::make_move_iterator(entries.begin()),
+                  std::make_move_iterator(entries.end()));
+  FValid = std::min(FValid, first + 1);
+  FStarts.resize(FEntries.size() + 1);
+}
+
+void StoryIndex::Rewalk(int k) {
+  const StoryEntry& old = Entry(k);
+  std::vector<StoryEntry> one;
+  one.push_back(WalkParagraph(old.node, old.depth, old.kind));
+  Replace(k, 1, std::move(one));
+}
+
+std::shared_ptr<Anchor> StoryIndex::NewAnchor(int s, int e) {
+  auto a = std::make_shared<Anchor>(Anchor{s, e});
+  FAnchors.push_back(a);
+  return a;
+}
+
+void StoryIndex::ShiftAnchors(int x, int d, int i, const Anchor* self) {
+  auto shift = [&](int p, bool isEnd, bool collapsed) {
+    if (p < x) return p;
+    if (p == x) return (collapsed || !isEnd) ? p + i : p;
+    if (p >= x + d) return p + i - d;
+    return x;  // inside the deleted span
+  };
+  for (auto& w : FAnchors) {
+    auto a = w.lock();
+    if (!a || a.get() == self) continue;
+    const bool collapsed = a->start == a->end;
+    a->start = shift(a->start, false, collapsed);
+    a->end = std::max(a->start, shift(a->end, true, collapsed));
+  }
+  if (++FEditsSincePurge >= 256) {
+    FEditsSincePurge = 0;
+    FAnchors.erase(std::remove_if(FAnchors.begin(), FAnchors.end(), [](const auto& w) { return w.expired(); }),
+                   FAnchors.end());
+  }
+}
+
+}  // namespace word::ooxml

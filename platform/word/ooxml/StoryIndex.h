@@ -1,0 +1,63 @@
+// The position index of the main story: its paragraphs (with their text and
+// character segments) and their start positions. Starts are kept valid up
+// to a prefix; an edit in paragraph k only invalidates what follows k, and a
+// lookup extends the valid prefix only as far as it needs, so edits near the
+// end and per-paragraph read loops cost O(1) amortised.
+//
+// Live anchors (the positions of Range handles) are shifted by every edit.
+#pragma once
+
+#include "StoryText.h"
+#include "WordApi.h"
+
+#include <memory>
+#include <vector>
+
+namespace word::ooxml {
+
+struct Anchor {
+  int start = 0;
+  int end = 0;
+};
+
+class StoryIndex {
+public:
+  explicit StoryIndex(pugi::xml_node body);
+
+  void RebuildAll();
+  int Count() const { return int(FEntries.size()); }
+  const StoryEntry& Entry(int k) const { return FEntries[size_t(k)]; }
+  int StartOf(int k);
+  int Length() const { return FTotal; }
+  // The paragraph holding position pos (0 <= pos < Length), and pos's
+  // offset within it.
+  std::pair<int, int> Locate(int pos);
+  QString Slice(int s, int e);
+  QString Text() { return Slice(0, FTotal); }
+
+  // Replaces count entries from first by those walked from nodes.
+  void Replace(int first, int count, std::vector<StoryEntry> entries);
+  // Walks entry k again (after an edit inside it).
+  void Rewalk(int k);
+
+  std::shared_ptr<Anchor> NewAnchor(int s, int e);
+  // An edit at x deleted d and inserted i characters; self is left alone.
+  void ShiftAnchors(int x, int d, int i, const Anchor* self);
+
+  const IndexStats& Stats() const { return FStats; }
+  pugi::xml_node Body() const { return FBody; }
+
+private:
+  void EnsureStarts(int k);
+
+  pugi::xml_node FBody;
+  std::vector<StoryEntry> FEntries;
+  std::vector<int> FStarts;
+  int FValid = 0;  // FStarts[0..FValid) are correct
+  int FTotal = 0;
+  IndexStats FStats;
+  std::vector<std::weak_ptr<Anchor>> FAnchors;
+  int FEditsSincePurge = 0;
+};
+
+}  // namespace word::ooxml

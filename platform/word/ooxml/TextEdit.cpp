@@ -1,0 +1,307 @@
+#include "TextEdit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace word::ooxml::edit {
+
+namespace {
+
+bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+
+struct Point {
+  pugi::xml_node parent;  // a w:r, or the w:p itself when it has no text
+  pugi::xml_node before;  // null: append
+};
+
+void SetText(pugi::xml_node t, const QString& text) {
+  t.text().set(text.toUtf8().constData());
+  if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
+}
+
+pugi::xml_node NewChild(pugi::xml_node parent, pugi::xml_node before, const char* name) {
+  return before ? parent.insert_child_before(name, before) : parent.append_child(name);
+}
+
+// Where characters inserted at offset off of a paragraph go.
+Point PointAt(const StoryEntry& e, int off) {
+  off = std::clamp(off, 0, int(e.text.size()));
+  if (off > 0) {
+    for (const Segment& seg : e.segments) {
+      if (!(seg.offset < off && off <= seg.offset + seg.length)) continue;
+      pugi::xml_node run = seg.node.parent();
+      if (!seg.isText() || off == seg.offset + seg.length) return {run, seg.node.next_sibling()};
+      const QString t = QString::fromUtf8(seg.node.text().get());
+      const int k = off - seg.offset;
+      SetText(seg.node, t.left(k));
+      pugi::xml_node right = run.insert_copy_after(seg.node, seg.node);
+      SetText(right, t.mid(k));
+      return {run, right};
+    }
+  }
+  if (!e.segments.empty() && e.segments.front().offset == off) {
+    const Segment& seg = e.segments.front();
+    return {seg.node.parent(), seg.node};
+  }
+  return {e.node, {}};
+}
+
+// A run to put characters in at the point.
+Point RunAt(const StoryEntry& e, Point pt) {
+  if (!Is(pt.parent, "w:p")) return pt;
+  pugi::xml_node run = NewChild(pt.parent, pt.before, "w:r");
+  if (pugi::xml_node markRpr = e.node.child("w:pPr").child("w:rPr")) {
+    pugi::xml_node rpr = run.append_copy(markRpr);
+    for (const char* drop : {"w:ins", "w:del", "w:moveFrom", "w:moveTo", "w:rPrChange"}) rpr.remove_child(drop);
+  }
+  return {run, {}};
+}
+
+void InsertInline(const StoryEntry& e, int off, const QString& text) {
+  if (text.isEmpty()) return;
+  Point pt = RunAt(e, PointAt(e, off));
+  QString pending;
+  auto flush = [&] {
+    if (pending.isEmpty()) return;
+    SetText(NewChild(pt.parent, pt.before, "w:t"), pending);
+    pending.clear();
+  };
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u != u'\t' && u != 0x0B && u != 0x0C && u != 0x0E) {
+      pending += c;
+      continue;
+    }
+    flush();
+    if (u == u'\t') {
+      NewChild(pt.parent, pt.before, "w:tab");
+    } else {
+      pugi::xml_node br = NewChild(pt.parent, pt.before, "w:br");
+      if (u == 0x0C) br.append_attribute("w:type") = "page";
+      if (u == 0x0E) br.append_attribute("w:type") = "column";
+    }
+  }
+  flush();
+}
+
+bool IsProperties(const pugi::xml_node& n) {
+  const char* name = n.name();
+  const size_t len = std::strlen(name);
+  return len > 2 && std::strcmp(name + len - 2, "Pr") == 0;
+}
+
+// Splits paragraph k at offset off; the left part becomes a new paragraph.
+void SplitAt(StoryIndex& ix, int k, int off) {
+  const StoryEntry& e = ix.Entry(k);
+  pugi::xml_node p = e.node;
+  Point pt = PointAt(e, off);
+  pugi::xml_node parent = pt.parent, before = pt.before;
+  while (parent != p) {
+    pugi::xml_node clone = parent.parent().insert_child_before(parent.name(), parent);
+    for (pugi::xml_attribute a : parent.attributes()) clone.append_attribute(a.name()) = a.value();
+    if (pugi::xml_node props = parent.first_child(); props && IsProperties(props)) clone.append_copy(props);
+    std::vector<pugi::xml_node> left;
+    for (pugi::xml_node c = parent.first_child(); c && c != before; c = c.next_sibling())
+      if (!IsProperties(c)) left.push_back(c);
+    for (pugi::xml_node c : left) clone.append_move(c);
+    before = parent;
+    parent = parent.parent();
+  }
+  pugi::xml_node np = p.parent().insert_child_before("w:p", p);
+  if (pugi::xml_node ppr = p.child("w:pPr")) {
+    pugi::xml_node copy = np.append_copy(ppr);
+    copy.remove_child("w:sectPr");
+  }
+  std::vector<pugi::xml_node> left;
+  for (pugi::xml_node c = p.first_child(); c && c != before; c = c.next_sibling())
+    if (!Is(c, "w:pPr")) left.push_back(c);
+  for (pugi::xml_node c : left) np.append_move(c);
+  std::vector<StoryEntry> parts;
+  parts.push_back(WalkParagraph(np, e.depth, MarkKind::Normal));
+  parts.push_back(WalkParagraph(p, e.depth, e.kind));
+  ix.Replace(k, 1, std::move(parts));
+}
+
+// Removes the characters [from, to) of a paragraph's text.
+void DeleteInline(const StoryEntry& e, int from, int to) {
+  std::vector<pugi::xml_node> runs;
+  for (auto it = e.segments.rbegin(); it != e.segments.rend(); ++it) {
+    const int a = std::max(from, it->offset), b = std::min(to, it->offset + it->length);
+    if (a >= b) continue;
+    pugi::xml_node run = it->node.parent();
+    if (it->isText() && (a > it->offset || b < it->offset + it->length)) {
+      QString t = QString::fromUtf8(it->node.text().get());
+      t.remove(a - it->offset, b - a);
+      SetText(it->node, t);
+      continue;
+    }
+    run.remove_child(it->node);
+    runs.push_back(run);
+  }
+  for (pugi::xml_node run : runs) {
+    bool empty = true;
+    for (pugi::xml_node c = run.first_child(); c && empty; c = c.next_sibling())
+      if (c.type() == pugi::node_element && !Is(c, "w:rPr")) empty = false;
+    if (empty && run.parent()) run.parent().remove_child(run);
+  }
+}
+
+pugi::xml_node OutermostTable(pugi::xml_node n) {
+  pugi::xml_node found;
+  for (pugi::xml_node a = n.parent(); a; a = a.parent())
+    if (Is(a, "w:tbl")) found = a;
+  return found;
+}
+
+// Deletion touching tables: covered tables and paragraphs go, the rest only
+// loses its covered text; every mark that survives stays where it is.
+int DeleteAcrossTables(StoryIndex& ix, int s, int e, int kS, int kM, bool strict) {
+  struct Span { int first, last; };
+  std::map<pugi::xml_node_struct*, Span> tables;
+  for (int k = kS; k <= kM; ++k) {
+    if (ix.Entry(k).depth == 0 && ix.Entry(k).kind != MarkKind::RowEnd) continue;
+    pugi::xml_node t = OutermostTable(ix.Entry(k).node);
+    if (!t) continue;
+    auto& span = tables.emplace(t.internal_object(), Span{k, k}).first->second;
+    span.last = k;
+  }
+  // A table is covered when the range holds all of its entries.
+  auto covered = [&](pugi::xml_node_struct* t, const Span& span) {
+    int first = span.first, last = span.last;
+    while (first > 0 && OutermostTable(ix.Entry(first - 1).node).internal_object() == t) --first;
+    while (last + 1 < ix.Count() && OutermostTable(ix.Entry(last + 1).node).internal_object() == t) ++last;
+    return ix.StartOf(first) >= s && ix.StartOf(last) + ix.Entry(last).length() <= e;
+  };
+  bool changed = false;
+  std::vector<pugi::xml_node> remove;
+  for (const auto& [t, span] : tables)
+    if (covered(t, span)) remove.push_back(pugi::xml_node(t));
+  for (int k = kS; k <= kM; ++k) {
+    const StoryEntry& en = ix.Entry(k);
+    if (en.kind == MarkKind::RowEnd) continue;
+    pugi::xml_node t = OutermostTable(en.node);
+    if (t && std::find(remove.begin(), remove.end(), t) != remove.end()) continue;
+    const int start = ix.StartOf(k);
+    if (!t && en.kind != MarkKind::Final && start >= s && start + en.length() <= e) {
+      remove.push_back(en.node);
+      continue;
+    }
+    const int from = std::max(0, s - start), to = std::min(int(en.text.size()), e - start);
+    if (from < to) {
+      DeleteInline(en, from, to);
+      changed = true;
+    }
+  }
+  if (remove.empty() && !changed) {
+    if (strict) throw WordError(WordError::CommandFailed, QStringLiteral("The range cannot be deleted."));
+    return 0;
+  }
+  for (pugi::xml_node n : remove) n.parent().remove_child(n);
+  const int before = ix.Length();
+  ix.RebuildAll();
+  return before - ix.Length();
+}
+
+}  // namespace
+
+QString Sanitize(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (u == u'\r') {
+      out += QLatin1Char('\r');
+      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+    } else if (u == u'\n') {
+      out += QLatin1Char('\r');
+    } else if (u == u'\t' || u == 0x0B || u == 0x0C) {
+      out += c;
+    } else if (u < 0x20 || u == 0xFFFE || u == 0xFFFF) {
+      continue;
+    } else if (c.isHighSurrogate()) {
+      if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        out += c;
+        out += text[++i];
+      }
+    } else if (!c.isLowSurrogate()) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int InsertText(StoryIndex& ix, int pos, const QString& raw) {
+  const QString text = Sanitize(raw);
+  pos = std::clamp(pos, 0, ix.Length() - 1);
+  const int before = ix.Length();
+  const QStringList pieces = text.split(QLatin1Char('\r'));
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    auto [k, off] = ix.Locate(pos);
+    if (!pieces[i].isEmpty()) {
+      InsertInline(ix.Entry(k), off, pieces[i]);
+      ix.Rewalk(k);
+      pos += int(pieces[i].size());
+      off += int(pieces[i].size());
+    }
+    if (i + 1 < pieces.size()) {
+      SplitAt(ix, k, off);
+      pos += 1;
+    }
+  }
+  return ix.Length() - before;
+}
+
+int InsertBreakChar(StoryIndex& ix, int pos, QChar ch) {
+  pos = std::clamp(pos, 0, ix.Length() - 1);
+  const int before = ix.Length();
+  auto [k, off] = ix.Locate(pos);
+  InsertInline(ix.Entry(k), off, QString(ch));
+  ix.Rewalk(k);
+  return ix.Length() - before;
+}
+
+int DeleteRange(StoryIndex& ix, int s, int e, bool strict) {
+  const int total = ix.Length();
+  e = std::clamp(e, 0, total - 1);  // the final mark stays
+  s = std::clamp(s, 0, e);
+  if (s == e) {
+    if (strict) throw WordError(WordError::CommandFailed, QStringLiteral("The range cannot be deleted."));
+    return 0;
+  }
+  auto [kS, oS] = ix.Locate(s);
+  auto [kM, oM] = ix.Locate(e);
+  for (int k = kS; k <= kM; ++k)
+    if (ix.Entry(k).depth > 0 || ix.Entry(k).kind == MarkKind::RowEnd)
+      return DeleteAcrossTables(ix, s, e, kS, kM, strict);
+  if (kS == kM) {
+    DeleteInline(ix.Entry(kS), oS, oM);
+    ix.Rewalk(kS);
+    return total - ix.Length();
+  }
+  const StoryEntry& first = ix.Entry(kS);
+  const StoryEntry& last = ix.Entry(kM);
+  DeleteInline(last, 0, oM);
+  DeleteInline(first, oS, int(first.text.size()));
+  // The paragraph whose mark ends the range survives; the text before s joins it.
+  pugi::xml_node target = last.node;
+  pugi::xml_node at = target.child("w:pPr") ? target.child("w:pPr").next_sibling() : target.first_child();
+  std::vector<pugi::xml_node> moved;
+  for (pugi::xml_node c = first.node.first_child(); c; c = c.next_sibling())
+    if (!Is(c, "w:pPr")) moved.push_back(c);
+  for (pugi::xml_node c : moved) {
+    if (at) target.insert_move_before(c, at);
+    else target.append_move(c);
+  }
+  for (int k = kS; k < kM; ++k) {
+    pugi::xml_node n = ix.Entry(k).node;
+    n.parent().remove_child(n);
+  }
+  std::vector<StoryEntry> merged;
+  merged.push_back(WalkParagraph(target, last.depth, last.kind));
+  ix.Replace(kS, kM - kS + 1, std::move(merged));
+  return total - ix.Length();
+}
+
+}  // namespace word::ooxml::edit

@@ -1,0 +1,37 @@
+// The editing primitives on the main story's XML. They change the DOM and
+// keep the index in step; the caller shifts anchors, marks the part dirty
+// and clears Saved.
+//
+//  - Text goes into the run of the character before the position (at a
+//    paragraph start, the run after); a paragraph without runs gets a run
+//    with its mark's run properties.
+//  - "\r" splits a paragraph: the left part gets a new mark with a copy of
+//    the paragraph properties (minus any section break), the right part
+//    keeps the original mark.
+//  - A deletion keeps the final paragraph mark and the cell and row marks.
+//    When paragraph marks go, the paragraph whose mark ends the range
+//    survives with its properties. Tables fully covered are removed; partly
+//    covered ones only lose the covered text.
+#pragma once
+
+#include "StoryIndex.h"
+
+namespace word::ooxml::edit {
+
+// The text as the story can hold it: "\r\n" and "\n" become "\r"; other
+// control characters except "\t", "\x0b" and "\x0c" are dropped, as are
+// noncharacters and lone surrogates.
+QString Sanitize(const QString& text);
+
+// Inserts sanitized text at pos (clamped before the final mark); returns the
+// characters inserted.
+int InsertText(StoryIndex& ix, int pos, const QString& text);
+
+// Inserts one break character ("\x0b", "\x0c" or "\x0e") at pos.
+int InsertBreakChar(StoryIndex& ix, int pos, QChar ch);
+
+// Deletes [s, e); returns the characters deleted. Strict: a range holding
+// nothing deletable raises CommandFailed.
+int DeleteRange(StoryIndex& ix, int s, int e, bool strict);
+
+}  // namespace word::ooxml::edit
