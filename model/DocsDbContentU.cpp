@@ -16,7 +16,6 @@
 #include "DocsDbU.h"
 
 #include "DocsDbFtsU.h"
-#include "DocsDbSnippetsU.h"
 #include "DocsDbSqlU.h"
 #include "QnDocU.h"
 #include "SQLite3StatementU.h"
@@ -190,36 +189,4 @@ bool TDocsDb::ReadDocText(TQnDoc* aDoc) {
   if (!TDocsDbContentIndex::ReadFirstText(Connection(), aDoc->DocId(), text)) return false;
   aDoc->SetText(text);
   return true;
-}
-
-bool TDocsDb::ReadDocFTSMatchingSnippets(TQnDoc* aDoc, const QByteArray& aSqliteOffsets, const QString& aTextContent,
-                                         qint32 aPageNum, const QString& aFilterStr) {
-  const TQnSearchResultArray hits = TDocsDbSnippets::BuildHits(aSqliteOffsets, aTextContent, aPageNum, aFilterStr);
-  if (hits.isEmpty()) return false;
-  TQnSearchResultArray all = aDoc->SearchResults();
-  all.append(hits);
-  aDoc->SetSearchResults(all);
-  return true;
-}
-
-bool TDocsDb::DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) {
-  FLastSearchText = aFilterStr;
-  // The filter is bound as MATCH's operand: it never becomes statement text.
-  auto rows = Connection().Prepare(
-      aReadMatchingSnippets
-          ? QStringLiteral("select distinct ContentFts.rowid, offsets(ContentFts), DocFtsIds.PageNum, "
-                           "ContentFts.Content from ContentFts inner join DocFtsIds on DocFtsIds.ContentId = "
-                           "ContentFts.rowid where DocFtsIds.DocId = ? and ContentFts match ?")
-          : QStringLiteral("select distinct ContentFts.rowid from ContentFts inner join DocFtsIds on "
-                           "DocFtsIds.ContentId = ContentFts.rowid where DocFtsIds.DocId = ? and ContentFts match ?"));
-  rows->BindAll({aDoc->DocId(), aFilterStr});
-  bool matched = false;
-  while (rows->Step()) {
-    matched = true;
-    if (aReadMatchingSnippets)
-      ReadDocFTSMatchingSnippets(aDoc, rows->ColumnUTF8(1), rows->ColumnText(3), qint32(rows->ColumnInt(2)),
-                                 aFilterStr);
-  }
-  if (!matched) aDoc->ClearSearchResults();
-  return matched;
 }

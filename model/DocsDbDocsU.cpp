@@ -164,8 +164,14 @@ bool TDocsDb::SaveDocTextProperties(TQnDoc* aDoc, bool aInsert) {
       aInsert ? QStringLiteral("insert into DocsFTS(Title, Ext, Author, Synopsis, Notes, rowid) values (?,?,?,?,?,?)")
               : QStringLiteral("update DocsFTS set Title=?, Ext=?, Author=?, Synopsis=?, Notes=? where (rowid=?) ");
   ExecChecked(c, sql, {aDoc->Title(), aDoc->Ext(), aDoc->Author(), aDoc->Synopsis(), aDoc->Notes(), id});
-  refreshStatusText(id, aDoc->StatusId(), true);
-  refreshLabelText(id, aDoc->LabelId(), true);
+  ExecChecked(c,
+              QStringLiteral("Update DocsFTS set Status = (select StatusName from Statuses  where StatusId = ? limit "
+                             "1) where rowid = ?"),
+              {aDoc->StatusId(), id});
+  ExecChecked(c,
+              QStringLiteral("Update DocsFTS set Label = (select LabelName from Labels  where LabelId = ? limit 1) "
+                             "where rowid = ?"),
+              {aDoc->LabelId(), id});
   return FullTextIndexContent(aDoc->Text(), -1, id);
 }
 

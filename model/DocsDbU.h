@@ -5,9 +5,8 @@
 // connection is neither disturbed nor copied. The class is split over a few
 // source files: DocsDbU.cpp (opening, transactions, ids, maintenance),
 // DocsDbDocsU.cpp (document rows and the project row), DocsDbContentU.cpp
-// (document content, its text index and the content search), DocsDbMetaU.cpp
-// (tags, statuses, labels), DocsDbOptionsU.cpp (options, tabs). DocsDbSchemaU
-// holds the schema and its upgrade, DocsDbSnippetsU the search hits.
+// (document content and its text index). DocsDbSchemaU holds the schema and
+// its upgrade.
 //
 // Transactions. Whether one is open is always asked of SQLite. When a COMMIT
 // fails and SQLite keeps the transaction open (a busy lock, a synced folder
@@ -104,10 +103,6 @@ public:
   bool FullTextIndexContent(const QString& aContent, qint32 aPageNum, qint64 aDocId) override;
   bool ReadDocText(TQnDoc* aDoc) override;
   bool DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) override;
-  // Appends the hits one content row's offsets() text names to the
-  // document's search results; false when there are none.
-  static bool ReadDocFTSMatchingSnippets(TQnDoc* aDoc, const QByteArray& aSqliteOffsets,
-                                         const QString& aTextContent, qint32 aPageNum, const QString& aFilterStr);
   // The text of the last content search (memory only).
   const QString& LastSearchText() const { return FLastSearchText; }
 
@@ -176,17 +171,6 @@ private:
   qint64 parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const;
   void readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered_set<qint64>& aVisited);
   void noteDamage(const QString& aText);
-
-  // Texts DocsFTS keeps of a document's tags, status and label. With
-  // aRaise a failed step raises instead of answering false.
-  bool refreshTagText(qint64 aDocId);
-  bool refreshStatusText(qint64 aDocId, qint32 aStatusId, bool aRaise = false);
-  bool refreshLabelText(qint64 aDocId, qint32 aLabelId, bool aRaise = false);
-
-  // Options and tabs.
-  bool readOption(const QString& aOptionKey, QString& aValue);
-  bool writeOption(const QString& aOptionKey, const QString& aValue);
-  bool readTabSetting(qint32 aTabUid, const QString& aSettingId, QString& aValue);
 
   // Content.
   bool storeContent(qint64 aDocId, QIODevice& aSource, qint64 aSize);
