@@ -70,6 +70,7 @@ TSqlDbConnection& TDocsDb::Connection() {
 // ---------------------------------------------------------------- opening
 
 void TDocsDb::connectMain() {
+  FSearchCache.reset();  // a new connection restarts SQLite's change counters
   TSqlDbConnection& c = FProps->MainConnection();
   c.Connect();
   try {

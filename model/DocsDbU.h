@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 class TSqlDbConnection;
 class TSqlDbConnectionProperties;
@@ -105,6 +106,10 @@ public:
   bool DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) override;
   // The text of the last content search (memory only).
   const QString& LastSearchText() const { return FLastSearchText; }
+  // Appends the hits of one content row (its offsets() text, its text and
+  // page number) to aDoc's search results; true when there was a hit.
+  bool ReadDocFTSMatchingSnippets(TQnDoc* aDoc, const QByteArray& aSqliteOffsets, const QString& aTextContent,
+                                  qint32 aPageNum, const QString& aFilterStr);
 
   // ------------------------------------------------------------ maintenance
   void CleanUpDb() override;
@@ -178,6 +183,13 @@ private:
   [[noreturn]] static void raiseTooLarge(qint64 aSize, qint64 aLimit);
   bool copyContentTo(qint64 aDocId, QIODevice& aDest);
 
+  // Tags, options, search.
+  void noteTagId(qint64 aTagId);
+  bool refreshDocTagText(qint64 aDocId);
+  std::vector<qint64> docIdsCarryingTag(qint32 aTagId);
+  bool writeOption(const QString& aOptionKey, const QString& aOptionValue);
+  bool matchingDocsCached(const QString& aFilterStr, qint64 aDocId, bool& aMatches);
+
   std::unique_ptr<TSqlDbConnectionProperties> FProps;
   QString FLastSearchText;
   QStringList FLastReadDamage;
@@ -186,6 +198,12 @@ private:
   qint64 FHighestIdHandedOut = 0;
   // A COMMIT failed and left SQLite's transaction open (see above).
   bool FCommitPending = false;
+  // The highest tag id met on this connection: DeleteTag retires an id a
+  // loaded document may still carry, so AddTagToProject never reuses it.
+  qint64 FHighestTagIdSeen = -1;
+  // The documents matching the last filter text, for the outline's
+  // per-document filter pass (DocsDbSearchU.cpp).
+  std::shared_ptr<class TDocsDbSearchCache> FSearchCache;
   // The backup started last, so the object can report on it.
   std::shared_ptr<TSqlDbBackup> FLastBackup;
 };
