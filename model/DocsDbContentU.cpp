@@ -10,7 +10,9 @@
 // of the row. zeroblob() would cost twice that (SQLite first expands the
 // zeros, then copies them into the record), so the cell is sized with a
 // bound blob that reads from an untouched anonymous mapping: its pages are
-// the kernel's shared zero page and cost nothing.
+// the kernel's shared zero page and cost nothing (on kernels that count
+// such reads as resident they cost the size once more). Content that is in
+// memory already (a QBuffer) is bound as it is, in one statement.
 #include "DocsDbU.h"
 
 #include "DocsDbFtsU.h"
@@ -68,13 +70,13 @@ bool TDocsDb::DocHasContentInDb(qint64 aDocId) {
       {aSize, aLimit}));
 }
 
-// Sizes the cell (see the top of this file); false when the step failed or
-// the document has no row.
-bool TDocsDb::sizeContentCell(qint64 aDocId, qint64 aSize) {
-  TSqlDbConnection& c = FProps->MainConnection();
-  const TZeroBytes zeros(aSize);
+// Sets the cell to aSize bytes read from aData (see the top of this file);
+// false when the step failed or the document has no row.
+bool TDocsDb::writeContentCell(qint64 aDocId, const void* aData, qint64 aSize) {
+  TSqlDbConnection& c = Connection();
+  if (aSize > c.MaxValueLength()) raiseTooLarge(aSize, c.MaxValueLength());
   auto stmt = c.Prepare(QStringLiteral("update Docs set Content=? where DocId=?"));
-  stmt->BindBlobRef(1, zeros.Data(), aSize);
+  stmt->BindBlobRef(1, aData, aSize);
   stmt->BindInt64(2, aDocId);
   while (stmt->StepCode() == SqliteCode::Row) {
   }
@@ -90,7 +92,10 @@ bool TDocsDb::storeContent(qint64 aDocId, QIODevice& aSource, qint64 aSize) {
   // Sizing the cell and filling it belong together: a cell left sized but
   // unfilled would hold zeros in place of the document.
   WrapWithTransaction([&] {
-    if (!sizeContentCell(aDocId, aSize)) return;
+    {
+      const TZeroBytes zeros(aSize);
+      if (!writeContentCell(aDocId, zeros.Data(), aSize)) return;
+    }
     if (aSize > 0) {
       auto blob = c.OpenBlob(QStringLiteral("Docs"), QStringLiteral("Content"), aDocId, true);
       QByteArray chunk;
@@ -109,12 +114,19 @@ bool TDocsDb::storeContent(qint64 aDocId, QIODevice& aSource, qint64 aSize) {
 
 bool TDocsDb::SaveDocContentFromStream(qint64 aDocId, QIODevice& aStream) {
   CheckConnected();
+  // Bytes already in memory go into the cell straight from there, in one
+  // statement; no zeros and no chunks are needed.
+  if (auto* buffer = qobject_cast<QBuffer*>(&aStream)) {
+    const QByteArray bytes = buffer->data();  // shared, not copied
+    if (buffer->isOpen()) buffer->seek(0);
+    return writeContentCell(aDocId, bytes.isEmpty() ? "" : bytes.constData(), bytes.size());
+  }
+  if (!aStream.isOpen() && !aStream.open(QIODevice::ReadOnly))
+    throw EInOutError(QStringLiteral("The content stream cannot be opened for reading"));
   if (aStream.isSequential()) {
     // A stream without a size is read whole first (pipes, sockets).
-    QByteArray bytes = aStream.readAll();
-    QBuffer whole(&bytes);
-    whole.open(QIODevice::ReadOnly);
-    return storeContent(aDocId, whole, bytes.size());
+    const QByteArray bytes = aStream.readAll();
+    return writeContentCell(aDocId, bytes.isEmpty() ? "" : bytes.constData(), bytes.size());
   }
   if (!aStream.seek(0)) throw EInOutError(QStringLiteral("The content stream cannot be read from its start"));
   return storeContent(aDocId, aStream, aStream.size());

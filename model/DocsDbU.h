@@ -179,7 +179,7 @@ private:
 
   // Content.
   bool storeContent(qint64 aDocId, QIODevice& aSource, qint64 aSize);
-  bool sizeContentCell(qint64 aDocId, qint64 aSize);
+  bool writeContentCell(qint64 aDocId, const void* aData, qint64 aSize);
   [[noreturn]] static void raiseTooLarge(qint64 aSize, qint64 aLimit);
   bool copyContentTo(qint64 aDocId, QIODevice& aDest);
 

@@ -2,9 +2,10 @@
 // The size comes from QN_BENCH_CONTENT_MB (default 16; try 300). Prints the
 // process's peak resident memory next to the content size. Content moves in
 // chunks; what remains is SQLite building the updated Docs row once as one
-// record (Content sits in the middle of the row), about the content's size.
-// On kernels that count reads of never-written anonymous pages as resident
-// (no shared zero page) the zeros that size the cell show up as well.
+// record (Content sits in the middle of the row), about the content's size,
+// plus the caller's own buffer for memory streams. On kernels that count
+// reads of never-written anonymous pages as resident (no shared zero page)
+// the zeros that size the cell for a file show up once more.
 #include "DocsDbU.h"
 #include "QnDocU.h"
 
