@@ -273,14 +273,14 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-QDateTime DateTimeToQDateTime(TDateTime value, Qt::TimeSpec spec) {
+QDateTime DateTimeToQDateTime(TDateTime value, Qt::TimeSpec timeSpec) {
   if (!std::isfinite(value)) return {};
   double days = std::trunc(value);
   double frac = std::fabs(value - days);
   qint64 ms = qint64(std::llround(frac * MSecsPerDay));
   if (ms >= qint64(MSecsPerDay)) { ms -= qint64(MSecsPerDay); days += 1; }  // the next calendar day, also before 1899
   QDate d = kEpoch.addDays(qint64(days));
-  return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), spec);
+  return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), timeSpec);
 }
 
 TDateTime QDateTimeToDateTime(const QDateTime& value) {

@@ -164,7 +164,7 @@ constexpr double MSecsPerDay = 86400000.0;
 // Local wall-clock time of a TDateTime, and back. Times are exact to the
 // millisecond; the negative-date rule of the original run-time (the fraction
 // counts forward from the day's start even for dates before 1899) holds.
-QDateTime DateTimeToQDateTime(TDateTime value, Qt::TimeSpec spec = Qt::LocalTime);
+QDateTime DateTimeToQDateTime(TDateTime value, Qt::TimeSpec timeSpec = Qt::LocalTime);
 TDateTime QDateTimeToDateTime(const QDateTime& value);
 // The current local time from the injectable clock.
 TDateTime Now();
