@@ -50,7 +50,7 @@ public:
 class LayoutEstimator : public PageLayout {
 public:
   // Calibrated against LibreOffice with Liberation Serif and Sans.
-  static constexpr double kCharWidth = 0.47;   // average character, in ems
+  static constexpr double kCharWidth = 0.5;   // average character, in ems
   static constexpr double kLineHeight = 1.15;  // single spacing, in ems
   LayoutResult Measure(StoryIndex& ix, const StyleTable& styles, double defaultTabPt = 36.0) override;
 };
