@@ -13,6 +13,7 @@
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
+#include "SettingsValues.h"
 #include "clock/Clock.h"
 
 #include <QFileInfo>
@@ -142,6 +143,8 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   ix.ShiftAnchors(span.x, span.d, span.i, self);
   s.pkg->MarkDirty(s.mainPart);
   s.saved = false;
+  if (auto app = App(); app && FVisible && app->ScreenUpdating())
+    if (WindowHostPtr host = app->Host()) host->contentChanged(shared_from_this(), span.x);
 }
 
 RangePtr DocumentImpl::MakeRange(int start, int end) {
@@ -171,7 +174,8 @@ RangePtr DocumentImpl::Range(std::optional<int> Start, std::optional<int> End) {
   const int len = Index().Length();
   const int s = Start.value_or(0), e = End.value_or(len);
   if (s < 0 || e < 0) throw WordError(WordError::OutOfRange, QStringLiteral("The value is out of range."));
-  const int cs = std::min(s, len), ce = std::min(e, len);
+  int cs = std::min(s, len), ce = std::min(e, len);
+  if (cs == ce && cs == len) cs = ce = len - 1;  // nothing sits after the final mark
   return MakeRange(std::min(cs, ce), std::max(cs, ce));
 }
 ParagraphsPtr DocumentImpl::Paragraphs() {
@@ -199,9 +203,18 @@ private:
 };
 }  // namespace
 
+// The statistics of the main story; lines and pages only when asked for,
+// since they need the layout estimate.
+static TextCounts Counts(DocumentImpl& doc, bool layout) {
+  DocumentImpl::State& s = doc.S();
+  if (!layout) return CountStory(doc.Index());
+  LayoutEstimator estimator;
+  return CountStory(doc.Index(), &estimator, &doc.Styles_(), settings::DefaultTabStop(*s.pkg, s.mainPart));
+}
+
 DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
   State& s = S();
-  const TextCounts c = CountStory(Index());
+  const TextCounts c = Counts(*this, index == wd::wdPropertyPages || index == wd::wdPropertyLines);
   QVariant v;
   switch (index) {
     case wd::wdPropertyPages: v = c.pages; break;
@@ -217,8 +230,11 @@ DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
   return std::make_shared<ValueProperty>(v);
 }
 
-int DocumentImpl::ComputeStatistics(int Statistic, std::optional<bool>) {
-  const TextCounts c = CountStory(Index());
+int DocumentImpl::ComputeStatistics(int Statistic, std::optional<bool> IncludeFootnotesAndEndnotes) {
+  S();
+  if (IncludeFootnotesAndEndnotes.value_or(false))
+    throw WordError(WordError::NotAvailable, QStringLiteral("Statistics of notes are not supported."));
+  const TextCounts c = Counts(*this, Statistic == wd::wdStatisticLines || Statistic == wd::wdStatisticPages);
   switch (Statistic) {
     case wd::wdStatisticWords: return c.words;
     case wd::wdStatisticLines: return c.lines;
@@ -363,7 +379,11 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     if (!macro) RemoveMacros(pkg, s.mainPart);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     docprops::TouchCore(pkg, qn::Clock().Now());
-    docprops::TouchApp(pkg, config.version);
+    if (s.zoom) settings::WriteZoom(pkg, s.mainPart, *s.zoom);
+    const TextCounts c = Counts(*this, true);
+    docprops::TouchApp(pkg, config.version,
+                       docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,
+                                               c.paragraphs});
     pkg.SaveTo(target);
     s.textEncoding.reset();
   } else if (IsTextFormat(format)) {

@@ -42,6 +42,7 @@ public:
     int protection = wd::wdNoProtection;
     std::unique_ptr<StyleTable> styles;  // built on first use
     QString stylesPart;
+    std::optional<int> zoom;  // set through the view; written at the next save
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);

@@ -1,7 +1,10 @@
 #include "RangeImpl.h"
 
 #include "DocumentImpl.h"
+#include "FontImpl.h"
+#include "ParagraphFormatImpl.h"
 #include "TextEdit.h"
+#include "WindowImpl.h"
 
 #include <algorithm>
 
@@ -115,10 +118,7 @@ QVariant RangeImpl::Information(int Type) {
 
 std::pair<int, int> RangeImpl::Paras() {
   Anchor& a = Pos();
-  StoryIndex& ix = FDoc->Index();
-  const int first = ix.Locate(a.start).first;
-  const int last = a.end > a.start ? ix.Locate(a.end - 1).first : first;
-  return {first, last};
+  return FDoc->Index().Touched(a.start, a.end);
 }
 
 void RangeImpl::ApplyStyle(const std::pair<QString, bool>& style) {
@@ -147,14 +147,25 @@ QString RangeImpl::Style() {
   const int k = Paras().first;
   return FDoc->Styles_().ParagraphStyleName(FDoc->Index().Entry(k));
 }
-FontPtr RangeImpl::Font() { Pos(); RaiseNotImplemented("Range::Font"); }
-ParagraphFormatPtr RangeImpl::ParagraphFormat() { Pos(); RaiseNotImplemented("Range::ParagraphFormat"); }
+FontPtr RangeImpl::Font() {
+  Pos();
+  return std::make_shared<FontImpl>(FDoc, FAnchor);
+}
+
+ParagraphFormatPtr RangeImpl::ParagraphFormat() {
+  Pos();
+  return std::make_shared<ParagraphFormatImpl>(FDoc, FAnchor);
+}
 NoteOptionsPtr RangeImpl::FootnoteOptions() { Pos(); RaiseNotImplemented("Range::FootnoteOptions"); }
 NoteOptionsPtr RangeImpl::EndnoteOptions() { Pos(); RaiseNotImplemented("Range::EndnoteOptions"); }
 RangePtr RangeImpl::FormattedText() { Pos(); RaiseNotImplemented("Range::FormattedText"); }
 void RangeImpl::SetFormattedText(RangePtr) { Pos(); RaiseNotImplemented("Range::SetFormattedText"); }
 void RangeImpl::Copy() { Pos(); RaiseNotImplemented("Range::Copy"); }
-void RangeImpl::Select() { Pos(); RaiseNotImplemented("Range::Select"); }
+void RangeImpl::Select() {
+  Anchor& a = Pos();
+  const int s = a.start, e = a.end;
+  std::static_pointer_cast<WindowImpl>(FDoc->ActiveWindow())->Select(s, e);
+}
 
 word::DocumentPtr RangeImpl::Document() {
   Pos();
