@@ -1,0 +1,18 @@
+// Small .docx packages written byte by byte from a body given as XML, for
+// the cases the layer itself does not write (an empty w:sectPr as pandoc
+// writes it, no settings part, a table, note properties in a section).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace wordtest {
+
+// bodyXml goes inside <w:body>; settingsXml, when not empty, is the content
+// of <w:settings> in a settings part related from the document.
+void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& settingsXml = {});
+
+// The XML of a part of a package file ("" when it is missing).
+QByteArray PartXml(const QString& path, const QString& entry);
+
+}  // namespace wordtest
