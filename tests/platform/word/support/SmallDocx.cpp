@@ -13,7 +13,8 @@ const char* kR = "http://schemas.openxmlformats.org/officeDocument/2006/relation
 
 }  // namespace
 
-void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& settingsXml) {
+void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& settingsXml,
+                    const QStringList& headersXml) {
   const bool settings = !settingsXml.isEmpty();
   QByteArray types =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
@@ -25,6 +26,9 @@ void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& 
   if (settings)
     types += "<Override PartName=\"/word/settings.xml\" "
              "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>";
+  for (qsizetype n = 1; n <= headersXml.size(); ++n)
+    types += "<Override PartName=\"/word/header" + QByteArray::number(n) +
+             ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>";
   types += "</Types>";
   const QByteArray rels =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
@@ -37,6 +41,10 @@ void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& 
     docRels += "<Relationship Id=\"rId1\" "
                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
                "Target=\"settings.xml\"/>";
+  for (qsizetype n = 1; n <= headersXml.size(); ++n)
+    docRels += "<Relationship Id=\"rIdH" + QByteArray::number(n) +
+               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+               "Target=\"header" + QByteArray::number(n) + ".xml\"/>";
   docRels += "</Relationships>";
   const QByteArray doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"" + QByteArray(kW) +
                          "\" xmlns:r=\"" + QByteArray(kR) + "\"><w:body>" + bodyXml.toUtf8() +
@@ -49,6 +57,10 @@ void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& 
     entries.push_back({QStringLiteral("word/settings.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:settings "
                                                             "xmlns:w=\"" + QByteArray(kW) + "\">" +
                                                                 settingsXml.toUtf8() + "</w:settings>"});
+  for (qsizetype n = 1; n <= headersXml.size(); ++n)
+    entries.push_back({QStringLiteral("word/header%1.xml").arg(n),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:hdr xmlns:w=\"" + QByteArray(kW) + "\">" +
+                           headersXml[n - 1].toUtf8() + "</w:hdr>"});
   QFile f(path);
   if (f.open(QIODevice::WriteOnly)) f.write(RawZip(entries));
 }

@@ -5,12 +5,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace wordtest {
 
 // bodyXml goes inside <w:body>; settingsXml, when not empty, is the content
-// of <w:settings> in a settings part related from the document.
-void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& settingsXml = {});
+// of <w:settings> in a settings part related from the document; each of
+// headersXml is the content of a <w:hdr> in word/header<n>.xml, related
+// from the document with the Id "rIdH<n>" (n from 1).
+void WriteSmallDocx(const QString& path, const QString& bodyXml, const QString& settingsXml = {},
+                    const QStringList& headersXml = {});
 
 // The XML of a part of a package file ("" when it is missing).
 QByteArray PartXml(const QString& path, const QString& entry);
