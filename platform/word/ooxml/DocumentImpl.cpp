@@ -8,6 +8,8 @@
 #include "Package.h"
 #include "ParagraphsImpl.h"
 #include "RangeImpl.h"
+#include "SectionsImpl.h"
+#include "SettingsPart.h"
 #include "Statistics.h"
 #include "StylesImpl.h"
 #include "Relationships.h"
@@ -141,6 +143,7 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   StoryIndex& ix = Index();
   const EditSpan span = fn(ix);
   ix.ShiftAnchors(span.x, span.d, span.i, self);
+  if (!s.pendingLineNumbering.empty()) PurgePendingLineNumbering(s.pendingLineNumbering, ix);
   s.pkg->MarkDirty(s.mainPart);
   s.saved = false;
   if (auto app = App(); app && FVisible && app->ScreenUpdating())
@@ -182,7 +185,10 @@ ParagraphsPtr DocumentImpl::Paragraphs() {
   S();
   return std::make_shared<ParagraphsImpl>(shared_from_this());
 }
-SectionsPtr DocumentImpl::Sections() { S(); RaiseNotImplemented("Document::Sections"); }
+SectionsPtr DocumentImpl::Sections() {
+  S();
+  return std::make_shared<SectionsImpl>(shared_from_this());
+}
 StylesPtr DocumentImpl::Styles() {
   S();
   return std::make_shared<StylesImpl>(shared_from_this());
@@ -261,8 +267,8 @@ void DocumentImpl::Protect(int Type, std::optional<bool>, std::optional<QString>
 }
 
 void DocumentImpl::Unprotect(std::optional<QString>) { S().protection = wd::wdNoProtection; }
-bool DocumentImpl::TrackRevisions() { S(); RaiseNotImplemented("Document::TrackRevisions"); }
-void DocumentImpl::SetTrackRevisions(bool) { S(); RaiseNotImplemented("Document::SetTrackRevisions"); }
+bool DocumentImpl::TrackRevisions() { return SettingsPart(*this).Flag("w:trackRevisions"); }
+void DocumentImpl::SetTrackRevisions(bool on) { SettingsPart(*this).SetFlag("w:trackRevisions", on); }
 QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
 
 InsertReport DocumentImpl::LastInsertReport() {

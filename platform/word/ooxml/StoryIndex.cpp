@@ -14,6 +14,7 @@ void StoryIndex::RebuildAll() {
   for (const auto& e : FEntries) FTotal += e.length();
   FStats.fullRebuilds++;
   FStats.parasWalked += qint64(FEntries.size());
+  ++FGeneration;
 }
 
 void StoryIndex::EnsureStarts(int k) {
@@ -78,6 +79,18 @@ void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) 
                   std::make_move_iterator(entries.end()));
   FValid = std::min(FValid, first + 1);
   FStarts.resize(FEntries.size() + 1);
+  ++FGeneration;
+}
+
+const std::vector<int>& StoryIndex::SectionEnds() {
+  if (FSectionEndsGeneration == FGeneration) return FSectionEnds;
+  FSectionEnds.clear();
+  const int last = Count() - 1;
+  for (int k = 0; k < last; ++k)
+    if (FEntries[size_t(k)].kind == MarkKind::SectionEnd && FEntries[size_t(k)].depth == 0) FSectionEnds.push_back(k);
+  if (last >= 0) FSectionEnds.push_back(last);
+  FSectionEndsGeneration = FGeneration;
+  return FSectionEnds;
 }
 
 void StoryIndex::Rewalk(int k) {
