@@ -7,7 +7,6 @@
 #include "WordApi.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,14 +31,13 @@ QByteArray StrictVariant(const QString& docx) {
   return wordtest::RawZip(entries);
 }
 
-// LibreOffice numbers list items of a .doc differently when it reads the
-// file itself ("1." twice) than after its own conversion to .docx ("1.",
-// "2."); the labels are not what these tests compare.
-QString WithoutListLabels(const QString& text) {
-  static const QRegularExpression label(QStringLiteral("^(\\s*)(\\d+\\.|\\S)\\s"),
-                                        QRegularExpression::MultilineOption);
-  QString out = text;
-  return out.replace(label, QStringLiteral("\\1"));
+// The lines of a text without their indentation: LibreOffice's own .doc to
+// .docx conversion gives headings an outline numbering that its text export
+// shows as leading blanks.
+QStringList Lines(const QString& text) {
+  QStringList out;
+  for (const QString& line : text.split(QLatin1Char('\n'))) out << line.trimmed();
+  return out;
 }
 
 TEST(ConverterInterop, OtherFormatsRoundTrip) {
@@ -87,7 +85,7 @@ TEST(ConverterInterop, OtherFormatsRoundTrip) {
       EXPECT_TRUE(qntest::ReadFile(rtf).startsWith("{\\rtf"));
       EXPECT_GT(QFileInfo(rtf).lastModified(), before);
     }
-    const QString copy = dir.filePath(QStringLiteral("copy-%1.docx").arg(QFileInfo(in).baseName()));
+    const QString copy = dir.filePath(QStringLiteral("copy-%1.docx").arg(QFileInfo(in).fileName()));
     ASSERT_TRUE(doc->SaveAs({.FileName = copy}));
     doc->Close();
     inputs << in;
@@ -98,7 +96,7 @@ TEST(ConverterInterop, OtherFormatsRoundTrip) {
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   for (int i = 0; i < inputs.size(); ++i) {
     EXPECT_FALSE(texts[i].trimmed().isEmpty()) << inputs[i].toStdString();
-    EXPECT_EQ(WithoutListLabels(texts[inputs.size() + i]), WithoutListLabels(texts[i])) << inputs[i].toStdString();
+    EXPECT_EQ(Lines(texts[inputs.size() + i]), Lines(texts[i])) << inputs[i].toStdString();
   }
   EXPECT_TRUE(texts[1].contains(QStringLiteral("Added in RTF")));
 }
