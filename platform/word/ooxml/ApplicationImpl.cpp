@@ -73,10 +73,7 @@ DocumentPtr ApplicationImpl::ActiveDocument() {
 
 WindowPtr ApplicationImpl::ActiveWindow() { return ActiveDocument()->ActiveWindow(); }
 
-SelectionPtr ApplicationImpl::Selection() {
-  ActiveDocument();
-  RaiseNotImplemented("Application::Selection");
-}
+SelectionPtr ApplicationImpl::Selection() { return ActiveWindow()->Selection(); }
 
 bool ApplicationImpl::ScreenUpdating() { return FScreenUpdating; }
 

@@ -36,6 +36,8 @@ bool IsNativeExtension(const QString& ext) {
 
 // A body that does not end in a paragraph gets an empty one before its
 // section properties, as Word does; a body without any paragraph gets one.
+// So does a body whose last paragraph ends a section: the final paragraph
+// mark cannot be a section break.
 void NormalizeBody(pugi::xml_node body) {
   pugi::xml_node sectPr = body.child("w:sectPr");
   pugi::xml_node lastBlock;
@@ -44,7 +46,7 @@ void NormalizeBody(pugi::xml_node body) {
     lastBlock = c;
     break;
   }
-  if (lastBlock && std::strcmp(lastBlock.name(), "w:p") == 0) return;
+  if (lastBlock && std::strcmp(lastBlock.name(), "w:p") == 0 && !lastBlock.child("w:pPr").child("w:sectPr")) return;
   if (sectPr) body.insert_child_before("w:p", sectPr);
   else body.append_child("w:p");
 }
