@@ -41,6 +41,7 @@ public:
     int protection = wd::wdNoProtection;
     std::unique_ptr<StyleTable> styles;  // built on first use
     QString stylesPart;
+    int tocFormat = wd::wdTOCTemplate;  // kept; has no effect
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);
