@@ -5,11 +5,13 @@
 #include "Fixtures.h"
 #include "OfficeTools.h"
 #include "PackageValidator.h"
+#include "RawZip.h"
 #include "WordApi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -88,6 +90,140 @@ TEST(ContentsInterop, LibreOfficeListsTheTableOfContentsWithItsEntries) {
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Table Of Content\n\n\nChapter One\t1\nPart A\t1\nChapter Two\t1\nDetail\t1")))
       << text.toStdString();
+}
+
+// A report template as a word processor would make it: a 3-row table for
+// project facts and a table with a header row and one row to fill.
+const char* const kTemplateScript = R"PY(
+import sys
+import docx
+d = docx.Document()
+d.add_paragraph('Project Outline Report')
+t = d.add_table(rows=3, cols=2)
+for i, label in enumerate(['File', 'Notes', 'Date']):
+    t.cell(i, 0).text = label
+d.add_paragraph('')
+t = d.add_table(rows=2, cols=3)
+t.style = 'Table Grid'
+for i, label in enumerate(['Title', 'Words', 'Target']):
+    t.cell(0, i).text = label
+d.save(sys.argv[1])
+)PY";
+
+const char* const kTablesScript = R"PY(
+import json, sys
+import docx
+from docx.oxml.ns import qn
+# python-docx's own text leaves out runs inside links; read every w:t.
+def text(cell):
+    return '\n'.join(''.join(t.text or '' for t in p._p.iter(qn('w:t'))) for p in cell.paragraphs)
+d = docx.Document(sys.argv[1])
+print(json.dumps([[[text(c) for c in r.cells] for r in t.rows] for t in d.tables]))
+)PY";
+
+QJsonArray PythonTables(const QString& docx, QString* error) {
+  const auto r = wordtest::RunProcess(QStringLiteral("/usr/bin/python3"),
+                                      {QStringLiteral("-c"), QLatin1String(kTablesScript), docx}, 60000);
+  if (r.exitCode != 0) *error = QString::fromUtf8(r.err);
+  return QJsonDocument::fromJson(r.out).array();
+}
+
+// Rows as JSON text, so a mismatch prints readably.
+QString Rows(std::initializer_list<QStringList> rows) {
+  QJsonArray out;
+  for (const QStringList& r : rows) out.append(QJsonArray::fromStringList(r));
+  return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
+QString Json(const QJsonValue& v) { return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)); }
+
+TEST(ContentsInterop, ATableFilledThroughTheApiReadsInPythonDocxAndLibreOffice) {
+  QN_REQUIRE_TOOLS(wordtest::MissingSoffice() + wordtest::MissingPythonDocx());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("report.docx"));
+  const auto made = wordtest::RunProcess(QStringLiteral("/usr/bin/python3"),
+                                         {QStringLiteral("-c"), QLatin1String(kTemplateScript), path}, 60000);
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+  auto app = NewApp();
+  DocumentPtr doc = app->Documents()->Open({.FileName = path, .Visible = false});
+  ASSERT_EQ(doc->Tables()->Count(), 2);
+  auto facts = doc->Tables()->Item(1);
+  facts->Cell(1, 2)->Range()->SetText(QStringLiteral("/projects/novel.qnp"));
+  facts->Cell(2, 2)->Range()->SetText(QStringLiteral("Notes: short"));
+  auto rows = doc->Tables()->Item(2);
+  const QStringList titles{"1 Opening.docx", "2 Middle", "3 Ending.docx"};
+  for (int i = 0; i < titles.size(); ++i) {
+    if (i > 0) rows->Rows()->Add();
+    const int r = i + 2;
+    auto title = rows->Cell(r, 1)->Range();
+    title->SetText(titles[i]);
+    if (titles[i].endsWith(QLatin1String(".docx")))
+      doc->Hyperlinks()->Add(rows->Cell(r, 1)->Range(), QStringLiteral("Drafts\\") + titles[i], std::nullopt,
+                             std::nullopt, titles[i]);
+    rows->Cell(r, 2)->Range()->SetText(QString::number(100 * (i + 1)));
+    rows->Cell(r, 3)->Range()->SetText(QStringLiteral("250"));
+  }
+  ASSERT_TRUE(doc->Close(wd::wdSaveChanges));
+  const auto report = wordtest::ValidatePackage(path);
+  EXPECT_TRUE(report.Ok()) << report.ToString().toStdString();
+
+  QString error;
+  const QJsonArray tables = PythonTables(path, &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_EQ(tables.size(), 2);
+  EXPECT_EQ(Json(tables[0]), Rows({{"File", "/projects/novel.qnp"}, {"Notes", "Notes: short"}, {"Date", ""}}));
+  EXPECT_EQ(Json(tables[1]), Rows({{"Title", "Words", "Target"},
+                                       {"1 Opening.docx", "100", "250"},
+                                       {"2 Middle", "200", "250"},
+                                       {"3 Ending.docx", "300", "250"}}));
+
+  const QString out = dir.filePath(QStringLiteral("out"));
+  ASSERT_EQ(wordtest::libreoffice::Convert({path}, QStringLiteral("fodt:OpenDocument Text Flat XML"), out), QString());
+  pugi::xml_document fodt;
+  ASSERT_TRUE(fodt.load_file(QDir(out).filePath(QStringLiteral("report.fodt")).toLocal8Bit().constData()));
+  QStringList cells, links;
+  for (auto x : fodt.select_nodes("//table:table[2]//table:table-cell")) {
+    QString text;
+    OdfText(x.node(), text);
+    cells << text;
+  }
+  for (auto x : fodt.select_nodes("//table:table[2]//text:a")) links << QString::fromUtf8(x.node().attribute("xlink:href").value());
+  EXPECT_EQ(cells, (QStringList{"Title", "Words", "Target", "1 Opening.docx", "100", "250", "2 Middle", "200", "250",
+                                "3 Ending.docx", "300", "250"}));
+  // ODF makes relative links relative to the package itself, hence "../".
+  EXPECT_EQ(links, (QStringList{"../Drafts/1%20Opening.docx", "../Drafts/3%20Ending.docx"}));
+}
+
+TEST(ContentsInterop, BibliographyOfAPythonDocxDocumentRoundTrips) {
+  QString reason;
+  const QString source = wordtest::fixtures::PythonDocx(&reason);
+  QN_REQUIRE_TOOLS(reason + wordtest::MissingPythonDocx());
+  QTemporaryDir dir;
+  auto app = NewApp();
+  DocumentPtr doc = app->Documents()->Open({.FileName = source, .ReadOnly = true});
+  auto sources = doc->Bibliography()->Sources();
+  EXPECT_EQ(sources->Count(), 0);  // its template carries an empty list
+  const QString xml = QStringLiteral(
+      "<b:Source xmlns:b=\"http://schemas.openxmlformats.org/officeDocument/2006/bibliography\"><b:Tag>Ano20</b:Tag>"
+      "<b:SourceType>Book</b:SourceType><b:Title>Notes</b:Title><b:Year>2020</b:Year></b:Source>");
+  sources->Add(xml);
+  const QString path = dir.filePath(QStringLiteral("bib.docx"));
+  ASSERT_TRUE(doc->SaveAs({.FileName = path}));
+  doc->Close();
+  const auto before = wordtest::ValidatePackage(source), after = wordtest::ValidatePackage(path);
+  EXPECT_TRUE(after.Ok()) << after.ToString().toStdString();
+  EXPECT_EQ(wordtest::NewWarnings(before, after), QStringList());
+  // The list the template had is used: no second customXml item.
+  int items = 0;
+  for (const auto& e : wordtest::ReadEntries(path)) items += e.name.startsWith(QLatin1String("customXml/item")) ? 1 : 0;
+  EXPECT_EQ(items, 2);  // item1.xml and itemProps1.xml
+
+  DocumentPtr again = app->Documents()->Open({.FileName = path});
+  ASSERT_EQ(again->Bibliography()->Sources()->Count(), 1);
+  EXPECT_EQ(again->Bibliography()->Sources()->Item(1)->XML(), xml);
+  QString error;
+  EXPECT_FALSE(wordtest::pythondocx::View(path, &error).isEmpty()) << error.toStdString();
 }
 
 }  // namespace
