@@ -1,6 +1,7 @@
 // Bibliography sources: adding, reading back, deleting, refusing what is
 // not a source, and the round trip through a saved file and into another
 // document (the way sources travel between documents and the project).
+#include "DocFixture.h"
 #include "Package.h"
 #include "PackageValidator.h"
 #include "WordApi.h"
@@ -25,12 +26,7 @@ QString SourceXml(const QString& tag, const QString& title) {
 
 struct Fixture {
   QTemporaryDir dir;
-  ApplicationPtr app;
-  Fixture() {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    app = Application::Create(cfg);
-  }
+  ApplicationPtr app = wordtest::NewApplication();
   QStringList Xmls(DocumentPtr doc) {
     QStringList out;
     auto sources = doc->Bibliography()->Sources();

@@ -2,6 +2,7 @@
 // the layer writes: LibreOffice lists the table of contents with its
 // entries, python-docx and LibreOffice read a table filled through the API,
 // and a bibliography survives saving and reopening.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "OfficeTools.h"
 #include "PackageValidator.h"
@@ -21,12 +22,6 @@
 using namespace word;
 
 namespace {
-
-ApplicationPtr NewApp() {
-  ApplicationConfig cfg;
-  cfg.sofficePath = QStringLiteral("-");
-  return Application::Create(cfg);
-}
 
 void Write(DocumentPtr doc, const QStringList& paras, const QVector<int>& styles) {
   doc->Content()->SetText(paras.join(QLatin1Char('\r')));
@@ -57,7 +52,7 @@ QStringList TocEntries(const QString& fodt) {
 TEST(ContentsInterop, LibreOfficeListsTheTableOfContentsWithItsEntries) {
   QN_REQUIRE_TOOLS(wordtest::MissingSoffice());
   QTemporaryDir dir;
-  auto app = NewApp();
+  auto app = wordtest::NewApplication();
   DocumentPtr doc = app->Documents()->Add();
   Write(doc, {"Chapter One", "Some text.", "Part A", "More text.", "Chapter Two", "Detail", "End."},
         {-2, -1, -3, -1, -2, -4, -1});
@@ -145,7 +140,7 @@ TEST(ContentsInterop, ATableFilledThroughTheApiReadsInPythonDocxAndLibreOffice) 
                                          {QStringLiteral("-c"), QLatin1String(kTemplateScript), path}, 60000);
   ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
-  auto app = NewApp();
+  auto app = wordtest::NewApplication();
   DocumentPtr doc = app->Documents()->Open({.FileName = path, .Visible = false});
   ASSERT_EQ(doc->Tables()->Count(), 2);
   auto facts = doc->Tables()->Item(1);
@@ -200,7 +195,7 @@ TEST(ContentsInterop, BibliographyOfAPythonDocxDocumentRoundTrips) {
   const QString source = wordtest::fixtures::PythonDocx(&reason);
   QN_REQUIRE_TOOLS(reason + wordtest::MissingPythonDocx());
   QTemporaryDir dir;
-  auto app = NewApp();
+  auto app = wordtest::NewApplication();
   DocumentPtr doc = app->Documents()->Open({.FileName = source, .ReadOnly = true});
   auto sources = doc->Bibliography()->Sources();
   EXPECT_EQ(sources->Count(), 0);  // its template carries an empty list

@@ -1,11 +1,9 @@
 // Links added over ranges (text, cells; addresses stored as URIs) and inline
 // pictures' heights (a same-value set keeps the document saved).
-#include "DocumentImpl.h"
+#include "DocFixture.h"
 #include "HyperlinksImpl.h"
 #include "Package.h"
 #include "PackageValidator.h"
-#include "StoryText.h"
-#include "WordApi.h"
 
 #include <QTemporaryDir>
 
@@ -15,20 +13,7 @@ using namespace word;
 
 namespace {
 
-struct Fixture {
-  ApplicationPtr app;
-  DocumentPtr doc;
-  std::shared_ptr<ooxml::DocumentImpl> impl;
-  Fixture() {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    app = Application::Create(cfg);
-    doc = app->Documents()->Add();
-    impl = std::dynamic_pointer_cast<ooxml::DocumentImpl>(doc);
-  }
-  QString Text() { return doc->Content()->Text(); }
-  QString Rewalked() { return ooxml::StoryTextOf(ooxml::WalkStory(impl->Index().Body(), true)); }
-  pugi::xml_node Body() { return impl->Index().Body(); }
+struct Fixture : wordtest::DocFixture {
   QString Target(const QString& id) {
     auto& s = impl->S();
     auto* r = s.pkg->Rels(s.mainPart).ById(id);

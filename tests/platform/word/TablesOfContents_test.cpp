@@ -1,9 +1,7 @@
 // Tables of contents: which headings become entries, where the table goes,
 // what the field and its cached result look like in the XML, and that
 // ranges elsewhere follow the insertion.
-#include "DocumentImpl.h"
-#include "Package.h"
-#include "WordApi.h"
+#include "DocFixture.h"
 
 #include <QRegularExpression>
 
@@ -18,24 +16,13 @@ struct Para {
   const char* text;
 };
 
-struct Fixture {
-  ApplicationPtr app;
-  DocumentPtr doc;
+struct Fixture : wordtest::DocFixture {
   explicit Fixture(std::initializer_list<Para> paras) {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    app = Application::Create(cfg);
-    doc = app->Documents()->Add();
     QStringList texts;
     for (const Para& p : paras) texts << QString::fromUtf8(p.text);
     doc->Content()->SetText(texts.join(QLatin1Char('\r')));
     int i = 1;
     for (const Para& p : paras) doc->Paragraphs()->Item(i++)->Range()->SetStyle(p.style);
-  }
-  QString Text() { return doc->Content()->Text(); }
-  pugi::xml_node Body() {
-    auto impl = std::dynamic_pointer_cast<ooxml::DocumentImpl>(doc);
-    return impl->Index().Body();
   }
   TableOfContentsPtr AddAt(int pos, std::optional<int> lower = std::nullopt) {
     TocAddArgs args;

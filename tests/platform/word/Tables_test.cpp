@@ -1,9 +1,7 @@
 // Tables of the main story: finding tables, rows and cells, the text of a
 // cell's range, filling cells and appending rows that keep the last row's
 // formatting while the index and ranges elsewhere stay in step.
-#include "DocumentImpl.h"
-#include "StoryText.h"
-#include "WordApi.h"
+#include "DocFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +29,10 @@ const char* const kTables =
     "<w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>in</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:tc></w:tr>"
     "</w:tbl>";
 
-struct Fixture {
-  ApplicationPtr app;
-  DocumentPtr doc;
-  std::shared_ptr<ooxml::DocumentImpl> impl;
+struct Fixture : wordtest::DocFixture {
   Fixture() {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    app = Application::Create(cfg);
-    doc = app->Documents()->Add();
     doc->Content()->SetText(QStringLiteral("before"));
-    impl = std::dynamic_pointer_cast<ooxml::DocumentImpl>(doc);
-    pugi::xml_node body = impl->Index().Body();
+    pugi::xml_node body = Body();
     pugi::xml_document frag;
     EXPECT_TRUE(frag.load_string(kTables));
     const pugi::xml_node sect = body.child("w:sectPr");
@@ -52,8 +42,6 @@ struct Fixture {
     impl->Index().RebuildAll();
     doc->SetSaved(true);
   }
-  QString Text() { return doc->Content()->Text(); }
-  QString Rewalked() { return ooxml::StoryTextOf(ooxml::WalkStory(impl->Index().Body(), true)); }
 };
 
 const QString kCell = QStringLiteral("\r\x07");
@@ -104,7 +92,7 @@ TEST(Tables, FillingCellsAndAddingRowsKeepsTheIndexInStep) {
 
   // The new row copies the last row's cell properties, the first
   // paragraph's alignment and the first run's bold, which typed text takes.
-  pugi::xml_node body = f.impl->Index().Body();
+  pugi::xml_node body = f.Body();
   pugi::xml_node row = body.select_nodes("w:tbl[2]/w:tr")[3].node();
   pugi::xml_node cell = row.child("w:tc");
   EXPECT_STREQ(cell.child("w:tcPr").child("w:tcW").attribute("w:w").value(), "900");
