@@ -162,6 +162,10 @@ RangePtr CellImpl::Range() {
   const pugi::xml_node tc = cells[size_t(FColumn - 1)];
   StoryIndex& ix = FTable->Doc().Index();
   int k = FTable->FirstEntry();
+  // Skip the rows before it by their end entries (a top-level table's rows
+  // end at depth 1), then look for the cell within its row.
+  for (int passed = 0; passed < FRow - 1 && k < ix.Count(); ++k)
+    if (ix.Entry(k).kind == MarkKind::RowEnd && ix.Entry(k).depth == 1) ++passed;
   while (k < ix.Count() && !IsInside(ix.Entry(k).node, tc)) ++k;
   if (k == ix.Count()) BadIndex();
   int last = k;

@@ -50,7 +50,9 @@ QStringList TocEntries(const QString& fodt) {
 }
 
 TEST(ContentsInterop, LibreOfficeListsTheTableOfContentsWithItsEntries) {
-  QN_REQUIRE_TOOLS(wordtest::MissingSoffice());
+  QString reason;
+  const QString pandoc = wordtest::fixtures::Pandoc(&reason);
+  QN_REQUIRE_TOOLS(reason + wordtest::MissingSoffice());
   QTemporaryDir dir;
   auto app = wordtest::NewApplication();
   DocumentPtr doc = app->Documents()->Add();
@@ -69,19 +71,37 @@ TEST(ContentsInterop, LibreOfficeListsTheTableOfContentsWithItsEntries) {
   args.UseHyperlinks = true;
   doc->TablesOfContents()->Add(args);
   doc->TablesOfContents()->SetFormat(wd::wdTOCTemplate);
-  const QString path = dir.filePath(QStringLiteral("toc.docx"));
-  ASSERT_TRUE(doc->SaveAs({.FileName = path}));
+  const QString built = dir.filePath(QStringLiteral("toc.docx"));
+  ASSERT_TRUE(doc->SaveAs({.FileName = built}));
   doc->Close();
-  const auto report = wordtest::ValidatePackage(path);
-  EXPECT_TRUE(report.Ok() && report.warnings.isEmpty()) << report.ToString().toStdString();
 
+  // A document from another writer, with the table at its start.
+  DocumentPtr other = app->Documents()->Open({.FileName = pandoc, .ReadOnly = true});
+  args.Range = other->Range(0, 0);
+  other->TablesOfContents()->Add(args);
+  const QString fromPandoc = dir.filePath(QStringLiteral("pandoc-toc.docx"));
+  ASSERT_TRUE(other->SaveAs({.FileName = fromPandoc}));
+  other->Close();
+  QStringList headings;
+  for (const QString& line : wordtest::fixtures::Markdown().split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1Char('#'))) headings << line.section(QLatin1Char(' '), 1);
+
+  const auto report = wordtest::ValidatePackage(built);
+  EXPECT_TRUE(report.Ok() && report.warnings.isEmpty()) << report.ToString().toStdString();
+  const auto before = wordtest::ValidatePackage(pandoc), after = wordtest::ValidatePackage(fromPandoc);
+  EXPECT_TRUE(after.Ok()) << after.ToString().toStdString();
+  EXPECT_EQ(wordtest::NewWarnings(before, after), QStringList());
   const QString out = dir.filePath(QStringLiteral("out"));
-  ASSERT_EQ(wordtest::libreoffice::Convert({path}, QStringLiteral("fodt:OpenDocument Text Flat XML"), out), QString());
-  const QStringList entries = TocEntries(QDir(out).filePath(QStringLiteral("toc.fodt")));
-  EXPECT_EQ(entries, (QStringList{"Chapter One\t1", "Part A\t1", "Chapter Two\t1", "Detail\t1"}));
+  ASSERT_EQ(wordtest::libreoffice::Convert({built, fromPandoc}, QStringLiteral("fodt:OpenDocument Text Flat XML"), out),
+            QString());
+  EXPECT_EQ(TocEntries(QDir(out).filePath(QStringLiteral("toc.fodt"))),
+            (QStringList{"Chapter One\t1", "Part A\t1", "Chapter Two\t1", "Detail\t1"}));
+  QStringList pandocEntries = TocEntries(QDir(out).filePath(QStringLiteral("pandoc-toc.fodt")));
+  for (QString& e : pandocEntries) e = e.section(QLatin1Char('\t'), 0, 0);
+  EXPECT_EQ(pandocEntries, headings);
 
   QString error;
-  const QString text = wordtest::libreoffice::Texts({path}, &error).value(0);
+  const QString text = wordtest::libreoffice::Texts({built}, &error).value(0);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Table Of Content\n\n\nChapter One\t1\nPart A\t1\nChapter Two\t1\nDetail\t1")))
       << text.toStdString();
