@@ -54,6 +54,9 @@ public:
   static bool CreateStructureForNewDb(TSqlDbConnectionProperties& aDb);
   bool CloseDatabase() override;
   bool IsProjectDbOpened() override;
+  // Some TDocsDb of this process has aFile (also when reached through
+  // another name) connected.
+  static bool IsFileOpenInThisProcess(const QString& aFile);
   QString GetDataBaseName() override;
   qint32 GetDbUserVersion() override;
   void SetDbUserVersion(qint32 aValue) override;
@@ -168,6 +171,7 @@ private:
   void CheckConnected() const;
   bool IsConnected() const;
   void connectMain();
+  void disconnectMain();
   void upgradeSchema();
   static void commitOn(TSqlDbConnection& aConnection, const QString& aFileName);
 
@@ -191,6 +195,9 @@ private:
   bool matchingDocsCached(const QString& aFilterStr, qint64 aDocId, bool& aMatches);
 
   std::unique_ptr<TSqlDbConnectionProperties> FProps;
+  // The file as entered in the process-wide list of open project files
+  // while connected; empty otherwise.
+  QString FOpenFileKey;
   QString FLastSearchText;
   QStringList FLastReadDamage;
   // The highest id GetNewDocId handed out on this connection: a rolled-back
