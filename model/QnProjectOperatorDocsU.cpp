@@ -160,7 +160,9 @@ bool TQnProjectOperator::MoveDoc(TQnSender aSender, TQnProject* aPrj, IDocsDb* a
 
 bool TQnProjectOperator::MoveDocToTrash(TQnSender aSender, TQnProject* aPrj, IDocsDb* aDb, TQnDoc* aDoc) {
   TQnDoc* trash = aPrj->RootDoc()->GetTrashFolder();
-  if (!trash) return false;
+  // Drafts, the Inbox and the Trash itself would be lost with the next
+  // emptying of the Trash.
+  if (!trash || !aDoc->CanBeDeleted()) return false;
   if (!MoveDoc(aSender, aPrj, aDb, aDoc, trash, aDoc->Parent(), trash->GetLastChild(), aDoc->PrevSibling(), false,
                true))
     return false;

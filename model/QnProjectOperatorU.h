@@ -138,7 +138,8 @@ public:
                TQnDoc* aOldParent, TQnDoc* aNewPrevSibling, TQnDoc* aOldPrevSibling, bool aNotifyObservers,
                bool aSaveToDb);
   // Moves aDoc with its subtree to the end of the Trash and posts a
-  // TAfterDocTrashedEvent; observers are not called.
+  // TAfterDocTrashedEvent; observers are not called. Drafts, the Inbox and
+  // the Trash are refused (false).
   bool MoveDocToTrash(TQnSender aSender, TQnProject* aPrj, IDocsDb* aDb, TQnDoc* aDoc);
   // Asks the observers (last registered first) about each document in the
   // Trash, deletes them from the file and, once that is written, frees them.

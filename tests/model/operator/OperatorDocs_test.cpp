@@ -201,6 +201,11 @@ TEST_F(OperatorDocs, ARefusedMoveSavesAndTellsNothing) {
   EXPECT_FALSE(Op.MoveDoc(nullptr, Prj.get(), nullptr, folder, doc, drafts, nullptr, nullptr, true, true));
   EXPECT_FALSE(Op.MoveDoc(nullptr, Prj.get(), nullptr, drafts, doc, Prj->RootDoc(), nullptr, nullptr, true, true));
   EXPECT_EQ(folder->Parent(), drafts);
+  TBusRecorder bus;
+  for (TQnDocType type : {TQnDocType::dtDraftsFolder, TQnDocType::dtInbox, TQnDocType::dtTrashFolder})
+    EXPECT_FALSE(Op.MoveDocToTrash(nullptr, Prj.get(), nullptr, Top(type))) << int(type);
+  EXPECT_EQ(drafts->Parent(), Prj->RootDoc());
+  EXPECT_TRUE(bus.Events.isEmpty());
   EXPECT_TRUE(Log.isEmpty());
 }
 
