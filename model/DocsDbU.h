@@ -18,6 +18,7 @@
 #pragma once
 
 #include "QnDocsDbIntfU.h"
+#include "SQLite3DbU.h"
 #include "SysUtilsU.h"
 
 #include <QString>
@@ -177,6 +178,8 @@ private:
 
   // Documents.
   void writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert);
+  // The values of a document row in the order the row statements bind them.
+  TSqlValues docRowValues(TQnDoc* aDoc, qint64 aParentId) const;
   qint64 parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const;
   void readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered_set<qint64>& aVisited);
   void noteDamage(const QString& aText);
