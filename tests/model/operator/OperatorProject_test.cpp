@@ -100,6 +100,12 @@ TEST_F(OperatorTest, LoadingMakesAHiddenCompileOutputRightBeforeTheTrash) {
   EXPECT_EQ(Prj->LabelList().Count(), 9);
   EXPECT_EQ(Prj->Title(), QStringLiteral("Book"));
   EXPECT_EQ(Prj->LastSelectedDoc(), Top(TQnDocType::dtDraftsFolder));
+  // The recent-projects entry comes from the project row of the open file.
+  EXPECT_EQ(Db->ReadProjectInfo(Dir.filePath("missing.qnprj")), nullptr);
+  auto info = Db->ReadProjectInfo(File);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->ProjectName, "Book");
+  EXPECT_NEAR(info->Created, Prj->CreatedTime(), 1e-6);
 }
 
 TEST_F(OperatorTest, ObserverNoticesGoInRegistrationOrderSkippingTheCaller) {
