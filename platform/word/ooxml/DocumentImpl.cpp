@@ -76,6 +76,7 @@ DocumentImpl::DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, 
       FFullName(std::move(fullName)),
       FVisible(visible),
       FThread(QThread::currentThread()) {
+  FState->converted = std::move(file.converted);
   FState->pkg = std::move(file.pkg);
   FState->mainPart = file.mainPart;
   FState->format = file.format;
@@ -298,6 +299,11 @@ bool DocumentImpl::SaveInPlace() {
                     QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
   // Unchanged documents whose file is still there are not written again.
   if (s.saved && QFileInfo::exists(FFullName)) return true;
+  if (s.format < 0)
+    throw WordError(WordError::NotAvailable,
+                    QStringLiteral("%1 was converted from a format that cannot be written back. Use SaveAs to save it "
+                                   "in another format.")
+                        .arg(Name()));
   WriteTo(FFullName, s.format, s.textEncoding);
   return true;
 }
@@ -340,6 +346,7 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
     else if (!encoding) encoding = format == wd::wdFormatUnicodeText ? text::Encoding::Utf16LE : text::Encoding::Utf8;
   }
   WriteTo(target, format, encoding);
+  if (format == wd::wdFormatPDF) return;  // an export: the document stays what and where it was
   FFullName = target;
   s.hasFile = true;
   s.readOnly = false;
@@ -367,7 +374,12 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     AtomicReplace(real, [&](const QString& temp) { WriteFileBytes(temp, bytes); });
     s.textEncoding = enc;
   } else if (IsConverterFormat(format)) {
-    converter::RequireForSave(config, target);
+    if (!app) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());
+    docprops::TouchCore(*s.pkg, qn::Clock().Now());
+    docprops::TouchApp(*s.pkg, config.version);
+    converter::SavePackageAs(*app->Converter(), *s.pkg, s.mainPart, format, target);
+    if (format == wd::wdFormatPDF) return;
+    s.textEncoding.reset();
   } else {
     throw WordError(WordError::NotAvailable, QStringLiteral("Saving in the format %1 is not supported.").arg(format));
   }

@@ -29,6 +29,7 @@ struct EditSpan {
 class DocumentImpl : public word::Document, public std::enable_shared_from_this<DocumentImpl> {
 public:
   struct State {
+    ConvertedFilePtr converted;  // the converter's file pkg reads from (outlives it)
     std::unique_ptr<Package> pkg;
     QString mainPart;
     int format = wd::wdFormatXMLDocument;
