@@ -267,6 +267,7 @@ TEST_F(OperatorDocs, ACancelOrAFailedDeleteKeepsTheTrashWhole) {
 
 TEST_F(OperatorDocs, OperationsInsideAnOpenTransactionLeaveItToTheCaller) {
   Op.MoveDocToTrash(nullptr, Prj.get(), nullptr, doc2);
+  const qint64 doc2Id = doc2->DocId();  // freed in memory by the emptying below
   const qint32 tag = Op.CreateNewTag(Prj.get(), "Blue");
   const std::vector<std::pair<const char*, std::function<void()>>> ops = {
       {"UpdateDocStatus", [&] { EXPECT_TRUE(Op.UpdateDocStatus(nullptr, Prj.get(), doc, 4)); }},
@@ -288,7 +289,7 @@ TEST_F(OperatorDocs, OperationsInsideAnOpenTransactionLeaveItToTheCaller) {
   }
   EXPECT_EQ(QueryInt(File, "select Status from Docs where DocId = ?", {doc->DocId()}), 0);
   EXPECT_EQ(QueryInt(File, "select count(*) from Tags"), 1) << "only Blue, made outside";
-  EXPECT_EQ(QueryInt(File, "select count(*) from Docs where DocId = ?", {doc2->DocId()}), 1);
+  EXPECT_EQ(QueryInt(File, "select count(*) from Docs where DocId = ?", {doc2Id}), 1);
   EXPECT_EQ(QueryInt(File, "select count(*) from ProjectOptions"), 0);
 }
 
