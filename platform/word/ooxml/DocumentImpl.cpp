@@ -5,14 +5,18 @@
 #include "BlankDocument.h"
 #include "Converter.h"
 #include "DocProps.h"
+#include "FileConvertersImpl.h"
 #include "Package.h"
 #include "ParagraphsImpl.h"
 #include "RangeImpl.h"
+#include "SectionsImpl.h"
+#include "SettingsPart.h"
 #include "Statistics.h"
 #include "StylesImpl.h"
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
+#include "SettingsValues.h"
 #include "clock/Clock.h"
 
 #include <QFileInfo>
@@ -31,24 +35,7 @@ bool IsTextFormat(int f) {
          f == wd::wdFormatDOSTextLineBreaks || f == wd::wdFormatUnicodeText;
 }
 
-bool IsConverterFormat(int f) {
-  return f == wd::wdFormatDocument || f == wd::wdFormatRTF || f == wd::wdFormatOpenDocumentText || f == wd::wdFormatPDF;
-}
-
-// The format a target's extension asks for; -1 when it names none.
-int FormatOfExtension(const QString& path) {
-  const QString ext = ExtractFileExt(path).toLower();
-  if (ext == QLatin1String(".docx")) return wd::wdFormatXMLDocument;
-  if (ext == QLatin1String(".docm")) return wd::wdFormatXMLDocumentMacroEnabled;
-  if (ext == QLatin1String(".dotx")) return wd::wdFormatXMLTemplate;
-  if (ext == QLatin1String(".dotm")) return wd::wdFormatXMLTemplateMacroEnabled;
-  if (ext == QLatin1String(".txt")) return wd::wdFormatUnicodeText;
-  if (ext == QLatin1String(".doc")) return wd::wdFormatDocument;
-  if (ext == QLatin1String(".rtf")) return wd::wdFormatRTF;
-  if (ext == QLatin1String(".odt")) return wd::wdFormatOpenDocumentText;
-  if (ext == QLatin1String(".pdf")) return wd::wdFormatPDF;
-  return -1;
-}
+bool IsConverterFormat(int f) { return !converter::FilterForSaveFormat(f).isEmpty(); }
 
 // Saving as a macro-free type drops the macro project, as Word does.
 void RemoveMacros(Package& pkg, const QString& mainPart) {
@@ -140,8 +127,11 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   StoryIndex& ix = Index();
   const EditSpan span = fn(ix);
   ix.ShiftAnchors(span.x, span.d, span.i, self);
+  if (!s.pendingLineNumbering.empty()) PurgePendingLineNumbering(s.pendingLineNumbering, ix);
   s.pkg->MarkDirty(s.mainPart);
   s.saved = false;
+  if (auto app = App(); app && FVisible && app->ScreenUpdating())
+    if (WindowHostPtr host = app->Host()) host->contentChanged(shared_from_this(), span.x);
 }
 
 RangePtr DocumentImpl::MakeRange(int start, int end) {
@@ -171,14 +161,18 @@ RangePtr DocumentImpl::Range(std::optional<int> Start, std::optional<int> End) {
   const int len = Index().Length();
   const int s = Start.value_or(0), e = End.value_or(len);
   if (s < 0 || e < 0) throw WordError(WordError::OutOfRange, QStringLiteral("The value is out of range."));
-  const int cs = std::min(s, len), ce = std::min(e, len);
+  int cs = std::min(s, len), ce = std::min(e, len);
+  if (cs == ce && cs == len) cs = ce = len - 1;  // nothing sits after the final mark
   return MakeRange(std::min(cs, ce), std::max(cs, ce));
 }
 ParagraphsPtr DocumentImpl::Paragraphs() {
   S();
   return std::make_shared<ParagraphsImpl>(shared_from_this());
 }
-SectionsPtr DocumentImpl::Sections() { S(); RaiseNotImplemented("Document::Sections"); }
+SectionsPtr DocumentImpl::Sections() {
+  S();
+  return std::make_shared<SectionsImpl>(shared_from_this());
+}
 StylesPtr DocumentImpl::Styles() {
   S();
   return std::make_shared<StylesImpl>(shared_from_this());
@@ -199,9 +193,18 @@ private:
 };
 }  // namespace
 
+// The statistics of the main story; lines and pages only when asked for,
+// since they need the layout estimate.
+static TextCounts Counts(DocumentImpl& doc, bool layout) {
+  DocumentImpl::State& s = doc.S();
+  if (!layout) return CountStory(doc.Index());
+  LayoutEstimator estimator;
+  return CountStory(doc.Index(), &estimator, &doc.Styles_(), settings::DefaultTabStop(*s.pkg, s.mainPart));
+}
+
 DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
   State& s = S();
-  const TextCounts c = CountStory(Index());
+  const TextCounts c = Counts(*this, index == wd::wdPropertyPages || index == wd::wdPropertyLines);
   QVariant v;
   switch (index) {
     case wd::wdPropertyPages: v = c.pages; break;
@@ -217,8 +220,11 @@ DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
   return std::make_shared<ValueProperty>(v);
 }
 
-int DocumentImpl::ComputeStatistics(int Statistic, std::optional<bool>) {
-  const TextCounts c = CountStory(Index());
+int DocumentImpl::ComputeStatistics(int Statistic, std::optional<bool> IncludeFootnotesAndEndnotes) {
+  S();
+  if (IncludeFootnotesAndEndnotes.value_or(false))
+    throw WordError(WordError::NotAvailable, QStringLiteral("Statistics of notes are not supported."));
+  const TextCounts c = Counts(*this, Statistic == wd::wdStatisticLines || Statistic == wd::wdStatisticPages);
   switch (Statistic) {
     case wd::wdStatisticWords: return c.words;
     case wd::wdStatisticLines: return c.lines;
@@ -245,8 +251,8 @@ void DocumentImpl::Protect(int Type, std::optional<bool>, std::optional<QString>
 }
 
 void DocumentImpl::Unprotect(std::optional<QString>) { S().protection = wd::wdNoProtection; }
-bool DocumentImpl::TrackRevisions() { S(); RaiseNotImplemented("Document::TrackRevisions"); }
-void DocumentImpl::SetTrackRevisions(bool) { S(); RaiseNotImplemented("Document::SetTrackRevisions"); }
+bool DocumentImpl::TrackRevisions() { return SettingsPart(*this).Flag("w:trackRevisions"); }
+void DocumentImpl::SetTrackRevisions(bool on) { SettingsPart(*this).SetFlag("w:trackRevisions", on); }
 QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
 
 InsertReport DocumentImpl::LastInsertReport() {
@@ -333,7 +339,7 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
     throw WordError(WordError::ReadOnly,
                     QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
 
-  int format = args.FileFormat ? *args.FileFormat : FormatOfExtension(target);
+  int format = args.FileFormat ? *args.FileFormat : SaveFormatOfExtension(ExtractFileExt(target));
   if (format == wd::wdFormatDocumentDefault) format = wd::wdFormatXMLDocument;
   if (!args.FileFormat && format < 0) format = s.format;
   std::optional<text::Encoding> encoding;
@@ -363,7 +369,11 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     if (!macro) RemoveMacros(pkg, s.mainPart);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     docprops::TouchCore(pkg, qn::Clock().Now());
-    docprops::TouchApp(pkg, config.version);
+    if (s.zoom) settings::WriteZoom(pkg, s.mainPart, *s.zoom);
+    const TextCounts c = Counts(*this, true);
+    docprops::TouchApp(pkg, config.version,
+                       docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,
+                                               c.paragraphs});
     pkg.SaveTo(target);
     s.textEncoding.reset();
   } else if (IsTextFormat(format)) {

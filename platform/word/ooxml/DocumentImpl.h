@@ -3,6 +3,7 @@
 // as long as handles refer to it, and then answers only IsClosed().
 #pragma once
 
+#include "LineNumberingImpl.h"
 #include "Loader.h"
 #include "StoryIndex.h"
 #include "StyleTable.h"
@@ -42,6 +43,8 @@ public:
     int protection = wd::wdNoProtection;
     std::unique_ptr<StyleTable> styles;  // built on first use
     QString stylesPart;
+    std::optional<int> zoom;  // set through the view; written at the next save
+    PendingLineNumbering pendingLineNumbering;  // of sections without active numbering
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);

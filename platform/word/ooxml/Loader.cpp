@@ -2,6 +2,7 @@
 
 #include "BlankDocument.h"
 #include "Converter.h"
+#include "FileConvertersImpl.h"
 #include "Package.h"
 #include "Xml.h"
 #include "XmlNames.h"
@@ -35,6 +36,8 @@ bool IsNativeExtension(const QString& ext) {
 
 // A body that does not end in a paragraph gets an empty one before its
 // section properties, as Word does; a body without any paragraph gets one.
+// So does a body whose last paragraph ends a section: the final paragraph
+// mark cannot be a section break.
 void NormalizeBody(pugi::xml_node body) {
   pugi::xml_node sectPr = body.child("w:sectPr");
   pugi::xml_node lastBlock;
@@ -43,21 +46,16 @@ void NormalizeBody(pugi::xml_node body) {
     lastBlock = c;
     break;
   }
-  if (lastBlock && std::strcmp(lastBlock.name(), "w:p") == 0) return;
+  if (lastBlock && std::strcmp(lastBlock.name(), "w:p") == 0 && !lastBlock.child("w:pPr").child("w:sectPr")) return;
   if (sectPr) body.insert_child_before("w:p", sectPr);
   else body.append_child("w:p");
 }
 
-// The format a converted document saves back to: the one its name says,
-// when LibreOffice writes it; a Strict package comes back as a Transitional
-// .docx (nothing here writes Strict).
+// The format a converted document saves back to: the one its name says
+// when that format is also written; a Strict package comes back as a
+// Transitional .docx (nothing here writes Strict).
 int ConvertedFormat(const QString& ext, bool strict) {
-  if (strict) return wd::wdFormatXMLDocument;
-  const QString e = ext.toLower();
-  if (e == QLatin1String(".doc")) return wd::wdFormatDocument;
-  if (e == QLatin1String(".rtf")) return wd::wdFormatRTF;
-  if (e == QLatin1String(".odt")) return wd::wdFormatOpenDocumentText;
-  return -1;
+  return strict ? wd::wdFormatXMLDocument : SaveFormatOfExtension(ext, true);
 }
 
 // A file LibreOffice reads for us, as a native document over its temporary
