@@ -30,6 +30,7 @@ struct EditSpan {
 class DocumentImpl : public word::Document, public std::enable_shared_from_this<DocumentImpl> {
 public:
   struct State {
+    ConvertedFilePtr converted;  // the converter's file pkg reads from (outlives it)
     std::unique_ptr<Package> pkg;
     QString mainPart;
     int format = wd::wdFormatXMLDocument;
@@ -42,6 +43,7 @@ public:
     int protection = wd::wdNoProtection;
     std::unique_ptr<StyleTable> styles;  // built on first use
     QString stylesPart;
+    std::optional<int> zoom;  // set through the view; written at the next save
     PendingLineNumbering pendingLineNumbering;  // of sections without active numbering
   };
 

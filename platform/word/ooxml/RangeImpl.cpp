@@ -1,9 +1,12 @@
 #include "RangeImpl.h"
 
 #include "DocumentImpl.h"
+#include "FontImpl.h"
 #include "NoteOptionsImpl.h"
+#include "ParagraphFormatImpl.h"
 #include "SectionBreak.h"
 #include "TextEdit.h"
+#include "WindowImpl.h"
 
 #include <algorithm>
 
@@ -125,10 +128,7 @@ QVariant RangeImpl::Information(int Type) {
 
 std::pair<int, int> RangeImpl::Paras() {
   Anchor& a = Pos();
-  StoryIndex& ix = FDoc->Index();
-  const int first = ix.Locate(a.start).first;
-  const int last = a.end > a.start ? ix.Locate(a.end - 1).first : first;
-  return {first, last};
+  return FDoc->Index().Touched(a.start, a.end);
 }
 
 void RangeImpl::ApplyStyle(const std::pair<QString, bool>& style) {
@@ -157,8 +157,15 @@ QString RangeImpl::Style() {
   const int k = Paras().first;
   return FDoc->Styles_().ParagraphStyleName(FDoc->Index().Entry(k));
 }
-FontPtr RangeImpl::Font() { Pos(); RaiseNotImplemented("Range::Font"); }
-ParagraphFormatPtr RangeImpl::ParagraphFormat() { Pos(); RaiseNotImplemented("Range::ParagraphFormat"); }
+FontPtr RangeImpl::Font() {
+  Pos();
+  return std::make_shared<FontImpl>(FDoc, FAnchor);
+}
+
+ParagraphFormatPtr RangeImpl::ParagraphFormat() {
+  Pos();
+  return std::make_shared<ParagraphFormatImpl>(FDoc, FAnchor);
+}
 NoteOptionsPtr RangeImpl::FootnoteOptions() {
   Pos();
   return std::make_shared<NoteOptionsImpl>(FDoc, FAnchor, false);
@@ -170,7 +177,11 @@ NoteOptionsPtr RangeImpl::EndnoteOptions() {
 RangePtr RangeImpl::FormattedText() { Pos(); RaiseNotImplemented("Range::FormattedText"); }
 void RangeImpl::SetFormattedText(RangePtr) { Pos(); RaiseNotImplemented("Range::SetFormattedText"); }
 void RangeImpl::Copy() { Pos(); RaiseNotImplemented("Range::Copy"); }
-void RangeImpl::Select() { Pos(); RaiseNotImplemented("Range::Select"); }
+void RangeImpl::Select() {
+  Anchor& a = Pos();
+  const int s = a.start, e = a.end;
+  std::static_pointer_cast<WindowImpl>(FDoc->ActiveWindow())->Select(s, e);
+}
 
 word::DocumentPtr RangeImpl::Document() {
   Pos();

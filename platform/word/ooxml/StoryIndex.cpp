@@ -46,6 +46,11 @@ std::pair<int, int> StoryIndex::Locate(int pos) {
   return {k, pos - FStarts[size_t(k)]};
 }
 
+std::pair<int, int> StoryIndex::Touched(int s, int e) {
+  const int first = Locate(s).first;
+  return {first, e > s ? Locate(e - 1).first : first};
+}
+
 QString StoryIndex::Slice(int s, int e) {
   s = std::clamp(s, 0, FTotal);
   e = std::clamp(e, s, FTotal);

@@ -33,6 +33,9 @@ public:
   // offset within it.
   std::pair<int, int> Locate(int pos);
   QString Slice(int s, int e);
+  // The first and last entries a range [s, e) touches (for a collapsed
+  // range, the one holding s).
+  std::pair<int, int> Touched(int s, int e);
   QString Text() { return Slice(0, FTotal); }
 
   // Replaces count entries from first by those walked from nodes.
