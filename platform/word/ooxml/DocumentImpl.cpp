@@ -15,7 +15,6 @@
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
-#include "SettingsValues.h"
 #include "clock/Clock.h"
 
 #include <QFileInfo>
@@ -215,7 +214,7 @@ static TextCounts Counts(DocumentImpl& doc, bool layout) {
   DocumentImpl::State& s = doc.S();
   if (!layout) return CountStory(doc.Index());
   LayoutEstimator estimator;
-  return CountStory(doc.Index(), &estimator, &doc.Styles_(), settings::DefaultTabStop(*s.pkg, s.mainPart));
+  return CountStory(doc.Index(), &estimator, &doc.Styles_(), SettingsPart(*s.pkg, s.mainPart).DefaultTabStop());
 }
 
 DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
@@ -385,7 +384,7 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     if (!macro) RemoveMacros(pkg, s.mainPart);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     docprops::TouchCore(pkg, qn::Clock().Now());
-    if (s.zoom) settings::WriteZoom(pkg, s.mainPart, *s.zoom);
+    if (s.zoom) SettingsPart(pkg, s.mainPart).SetZoom(*s.zoom);
     const TextCounts c = Counts(*this, true);
     docprops::TouchApp(pkg, config.version,
                        docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,

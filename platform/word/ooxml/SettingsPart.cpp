@@ -8,28 +8,29 @@
 
 namespace word::ooxml {
 
-SettingsPart::SettingsPart(DocumentImpl& doc) : FDoc(doc) {}
+SettingsPart::SettingsPart(Package& pkg, QString mainPart, bool* saved)
+    : FPkg(pkg), FMainPart(std::move(mainPart)), FSaved(saved) {}
+
+SettingsPart::SettingsPart(DocumentImpl& doc) : SettingsPart(*doc.S().pkg, doc.S().mainPart, &doc.S().saved) {}
 
 QString SettingsPart::Part(bool create) {
-  DocumentImpl::State& s = FDoc.S();
-  Package& pkg = *s.pkg;
-  QString part = pkg.RelatedPart(s.mainPart, rel::Type("settings"));
-  if (!part.isEmpty() && pkg.HasPart(part)) return part;
+  QString part = FPkg.RelatedPart(FMainPart, rel::Type("settings"));
+  if (!part.isEmpty() && FPkg.HasPart(part)) return part;
   if (!create) return {};
   part = QStringLiteral("/word/settings.xml");
-  for (int n = 2; pkg.HasPart(part); ++n) part = QStringLiteral("/word/settings%1.xml").arg(n);
+  for (int n = 2; FPkg.HasPart(part); ++n) part = QStringLiteral("/word/settings%1.xml").arg(n);
   const QByteArray bytes = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                                              "<w:settings xmlns:w=\"") +
                            QByteArray(ns::w) + QByteArrayLiteral("\"/>");
-  pkg.PutPart(part, ct::Wml("settings+xml"), bytes);
-  pkg.Rels(s.mainPart).AddInternal(rel::Type("settings"), part);
+  FPkg.PutPart(part, ct::Wml("settings+xml"), bytes);
+  FPkg.Rels(FMainPart).AddInternal(rel::Type("settings"), part);
   return part;
 }
 
 pugi::xml_node SettingsPart::Root(bool create) {
   const QString part = Part(create);
   if (part.isEmpty()) return {};
-  return FDoc.S().pkg->Dom(part).document_element();
+  return FPkg.Dom(part).document_element();
 }
 
 pugi::xml_node SettingsPart::Find(const char* qname) { return Root(false).child(qname); }
@@ -45,14 +46,32 @@ bool SettingsPart::SetFlag(const char* qname, bool on) {
   return true;
 }
 
+int SettingsPart::Zoom() {
+  const pugi::xml_attribute a = Find("w:zoom").attribute("w:percent");
+  bool ok = false;
+  const int v = QString::fromUtf8(a.value()).trimmed().remove(QLatin1Char('%')).toInt(&ok);
+  return a && ok && v > 0 ? v : 100;
+}
+
+void SettingsPart::SetZoom(int percent) {
+  if (Zoom() == percent && !Part(false).isEmpty()) return;
+  props::SetIntAttr(Ensure("w:zoom"), "w:percent", percent);
+  MarkDirty();
+}
+
+double SettingsPart::DefaultTabStop() {
+  const double twips = Find("w:defaultTabStop").attribute("w:val").as_double();
+  return twips >= 20 ? twips / 20.0 : 36.0;
+}
+
 void SettingsPart::Changed() {
   MarkDirty();
-  FDoc.S().saved = false;
+  if (FSaved) *FSaved = false;
 }
 
 void SettingsPart::MarkDirty() {
   const QString part = Part(false);
-  if (!part.isEmpty()) FDoc.S().pkg->MarkDirty(part);
+  if (!part.isEmpty()) FPkg.MarkDirty(part);
 }
 
 }  // namespace word::ooxml

@@ -11,9 +11,12 @@
 namespace word::ooxml {
 
 class DocumentImpl;
+class Package;
 
 class SettingsPart {
 public:
+  // saved, when given, is the document's Saved flag that Changed clears.
+  SettingsPart(Package& pkg, QString mainPart, bool* saved = nullptr);
   explicit SettingsPart(DocumentImpl& doc);
 
   // The element, or an empty node (also when there is no settings part).
@@ -26,6 +29,14 @@ public:
   // Returns whether it changed; a change clears the document's Saved.
   bool SetFlag(const char* qname, bool on);
 
+  // w:zoom@w:percent; a w:zoom without a percent (w:val="bestFit") and a
+  // missing one read as 100. Setting it is view state: written at the next
+  // save, Saved left alone; an unchanged value writes nothing.
+  int Zoom();
+  void SetZoom(int percent);
+  // w:defaultTabStop in points (36 when missing).
+  double DefaultTabStop();
+
   // A setting changed: the part is written at the next save and the
   // document counts as changed.
   void Changed();
@@ -35,7 +46,9 @@ public:
 private:
   QString Part(bool create);
   pugi::xml_node Root(bool create);
-  DocumentImpl& FDoc;
+  Package& FPkg;
+  QString FMainPart;
+  bool* FSaved;
 };
 
 }  // namespace word::ooxml
