@@ -5,6 +5,7 @@
 #include "BlankDocument.h"
 #include "Converter.h"
 #include "DocProps.h"
+#include "FileConvertersImpl.h"
 #include "Package.h"
 #include "ParagraphsImpl.h"
 #include "RangeImpl.h"
@@ -15,6 +16,7 @@
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
+#include "SettingsValues.h"
 #include "clock/Clock.h"
 
 #include <QFileInfo>
@@ -33,24 +35,7 @@ bool IsTextFormat(int f) {
          f == wd::wdFormatDOSTextLineBreaks || f == wd::wdFormatUnicodeText;
 }
 
-bool IsConverterFormat(int f) {
-  return f == wd::wdFormatDocument || f == wd::wdFormatRTF || f == wd::wdFormatOpenDocumentText || f == wd::wdFormatPDF;
-}
-
-// The format a target's extension asks for; -1 when it names none.
-int FormatOfExtension(const QString& path) {
-  const QString ext = ExtractFileExt(path).toLower();
-  if (ext == QLatin1String(".docx")) return wd::wdFormatXMLDocument;
-  if (ext == QLatin1String(".docm")) return wd::wdFormatXMLDocumentMacroEnabled;
-  if (ext == QLatin1String(".dotx")) return wd::wdFormatXMLTemplate;
-  if (ext == QLatin1String(".dotm")) return wd::wdFormatXMLTemplateMacroEnabled;
-  if (ext == QLatin1String(".txt")) return wd::wdFormatUnicodeText;
-  if (ext == QLatin1String(".doc")) return wd::wdFormatDocument;
-  if (ext == QLatin1String(".rtf")) return wd::wdFormatRTF;
-  if (ext == QLatin1String(".odt")) return wd::wdFormatOpenDocumentText;
-  if (ext == QLatin1String(".pdf")) return wd::wdFormatPDF;
-  return -1;
-}
+bool IsConverterFormat(int f) { return !converter::FilterForSaveFormat(f).isEmpty(); }
 
 // Saving as a macro-free type drops the macro project, as Word does.
 void RemoveMacros(Package& pkg, const QString& mainPart) {
@@ -214,7 +199,7 @@ static TextCounts Counts(DocumentImpl& doc, bool layout) {
   DocumentImpl::State& s = doc.S();
   if (!layout) return CountStory(doc.Index());
   LayoutEstimator estimator;
-  return CountStory(doc.Index(), &estimator, &doc.Styles_(), SettingsPart(*s.pkg, s.mainPart).DefaultTabStop());
+  return CountStory(doc.Index(), &estimator, &doc.Styles_(), settings::DefaultTabStop(*s.pkg, s.mainPart));
 }
 
 DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
@@ -354,7 +339,7 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
     throw WordError(WordError::ReadOnly,
                     QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
 
-  int format = args.FileFormat ? *args.FileFormat : FormatOfExtension(target);
+  int format = args.FileFormat ? *args.FileFormat : SaveFormatOfExtension(ExtractFileExt(target));
   if (format == wd::wdFormatDocumentDefault) format = wd::wdFormatXMLDocument;
   if (!args.FileFormat && format < 0) format = s.format;
   std::optional<text::Encoding> encoding;
@@ -384,7 +369,7 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     if (!macro) RemoveMacros(pkg, s.mainPart);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     docprops::TouchCore(pkg, qn::Clock().Now());
-    if (s.zoom) SettingsPart(pkg, s.mainPart).SetZoom(*s.zoom);
+    if (s.zoom) settings::WriteZoom(pkg, s.mainPart, *s.zoom);
     const TextCounts c = Counts(*this, true);
     docprops::TouchApp(pkg, config.version,
                        docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,

@@ -8,22 +8,23 @@
 
 namespace word::ooxml {
 
-SettingsPart::SettingsPart(Package& pkg, QString mainPart, bool* saved)
-    : FPkg(pkg), FMainPart(std::move(mainPart)), FSaved(saved) {}
+SettingsPart::SettingsPart(DocumentImpl& doc)
+    : FPkg(*doc.S().pkg), FMainPart(doc.S().mainPart), FSaved(&doc.S().saved) {}
 
-SettingsPart::SettingsPart(DocumentImpl& doc) : SettingsPart(*doc.S().pkg, doc.S().mainPart, &doc.S().saved) {}
+SettingsPart::SettingsPart(Package& pkg, QString mainPart) : FPkg(pkg), FMainPart(std::move(mainPart)) {}
 
 QString SettingsPart::Part(bool create) {
-  QString part = FPkg.RelatedPart(FMainPart, rel::Type("settings"));
-  if (!part.isEmpty() && FPkg.HasPart(part)) return part;
+  Package& pkg = FPkg;
+  QString part = pkg.RelatedPart(FMainPart, rel::Type("settings"));
+  if (!part.isEmpty() && pkg.HasPart(part)) return part;
   if (!create) return {};
   part = QStringLiteral("/word/settings.xml");
-  for (int n = 2; FPkg.HasPart(part); ++n) part = QStringLiteral("/word/settings%1.xml").arg(n);
+  for (int n = 2; pkg.HasPart(part); ++n) part = QStringLiteral("/word/settings%1.xml").arg(n);
   const QByteArray bytes = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                                              "<w:settings xmlns:w=\"") +
                            QByteArray(ns::w) + QByteArrayLiteral("\"/>");
-  FPkg.PutPart(part, ct::Wml("settings+xml"), bytes);
-  FPkg.Rels(FMainPart).AddInternal(rel::Type("settings"), part);
+  pkg.PutPart(part, ct::Wml("settings+xml"), bytes);
+  pkg.Rels(FMainPart).AddInternal(rel::Type("settings"), part);
   return part;
 }
 
@@ -44,24 +45,6 @@ bool SettingsPart::SetFlag(const char* qname, bool on) {
   props::SetOn(Root(true), SchemaOrder::Settings(), qname, on);
   Changed();
   return true;
-}
-
-int SettingsPart::Zoom() {
-  const pugi::xml_attribute a = Find("w:zoom").attribute("w:percent");
-  bool ok = false;
-  const int v = QString::fromUtf8(a.value()).trimmed().remove(QLatin1Char('%')).toInt(&ok);
-  return a && ok && v > 0 ? v : 100;
-}
-
-void SettingsPart::SetZoom(int percent) {
-  if (Zoom() == percent && !Part(false).isEmpty()) return;
-  props::SetIntAttr(Ensure("w:zoom"), "w:percent", percent);
-  MarkDirty();
-}
-
-double SettingsPart::DefaultTabStop() {
-  const double twips = Find("w:defaultTabStop").attribute("w:val").as_double();
-  return twips >= 20 ? twips / 20.0 : 36.0;
 }
 
 void SettingsPart::Changed() {

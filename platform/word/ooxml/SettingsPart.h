@@ -15,10 +15,12 @@ class Package;
 
 class SettingsPart {
 public:
-  // saved, when given, is the document's Saved flag that Changed clears.
-  SettingsPart(Package& pkg, QString mainPart, bool* saved = nullptr);
   explicit SettingsPart(DocumentImpl& doc);
+  // Over a bare package (used while saving): Changed() then only marks the
+  // part for writing, as there is no document whose Saved could change.
+  SettingsPart(Package& pkg, QString mainPart);
 
+  bool Exists() { return !Part(false).isEmpty(); }
   // The element, or an empty node (also when there is no settings part).
   pugi::xml_node Find(const char* qname);
   // The element, created at its place when missing (the caller then calls
@@ -28,14 +30,6 @@ public:
   bool Flag(const char* qname);
   // Returns whether it changed; a change clears the document's Saved.
   bool SetFlag(const char* qname, bool on);
-
-  // w:zoom@w:percent; a w:zoom without a percent (w:val="bestFit") and a
-  // missing one read as 100. Setting it is view state: written at the next
-  // save, Saved left alone; an unchanged value writes nothing.
-  int Zoom();
-  void SetZoom(int percent);
-  // w:defaultTabStop in points (36 when missing).
-  double DefaultTabStop();
 
   // A setting changed: the part is written at the next save and the
   // document counts as changed.
@@ -48,7 +42,7 @@ private:
   pugi::xml_node Root(bool create);
   Package& FPkg;
   QString FMainPart;
-  bool* FSaved;
+  bool* FSaved = nullptr;
 };
 
 }  // namespace word::ooxml

@@ -3,7 +3,7 @@
 #include "DocumentImpl.h"
 #include "Package.h"
 #include "WindowImpl.h"
-#include "SettingsPart.h"
+#include "SettingsValues.h"
 
 namespace word::ooxml {
 
@@ -14,7 +14,7 @@ ZoomPtr ViewImpl::Zoom() {
 
 int ZoomImpl::Percentage() {
   DocumentImpl::State& s = FWindow->Doc().S();
-  return s.zoom ? *s.zoom : SettingsPart(*s.pkg, s.mainPart).Zoom();
+  return s.zoom ? *s.zoom : settings::ReadZoom(*s.pkg, s.mainPart);
 }
 
 void ZoomImpl::SetPercentage(int percent) {
