@@ -7,6 +7,7 @@ namespace word::ooxml {
 StoryIndex::StoryIndex(pugi::xml_node body) : FBody(body) { RebuildAll(); }
 
 void StoryIndex::RebuildAll() {
+  FTextValid = false;
   FEntries = WalkStory(FBody, true);
   FStarts.assign(FEntries.size() + 1, 0);
   FValid = 1;
@@ -69,7 +70,16 @@ QString StoryIndex::Slice(int s, int e) {
   return out;
 }
 
+const QString& StoryIndex::Text() {
+  if (!FTextValid) {
+    FText = Slice(0, FTotal);
+    FTextValid = true;
+  }
+  return FText;
+}
+
 void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) {
+  FTextValid = false;
   for (int k = first; k < first + count; ++k) FTotal -= Entry(k).length();
   for (const auto& e : entries) FTotal += e.length();
   FStats.parasWalked += qint64(entries.size());
