@@ -8,12 +8,14 @@
 #include "Package.h"
 #include "ParagraphsImpl.h"
 #include "RangeImpl.h"
+#include "SectionsImpl.h"
+#include "SettingsPart.h"
 #include "Statistics.h"
 #include "StylesImpl.h"
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
-#include "SettingsValues.h"
+#include "ViewImpl.h"
 #include "clock/Clock.h"
 
 #include <QFileInfo>
@@ -77,6 +79,7 @@ DocumentImpl::DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, 
       FFullName(std::move(fullName)),
       FVisible(visible),
       FThread(QThread::currentThread()) {
+  FState->converted = std::move(file.converted);
   FState->pkg = std::move(file.pkg);
   FState->mainPart = file.mainPart;
   FState->format = file.format;
@@ -140,6 +143,7 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   StoryIndex& ix = Index();
   const EditSpan span = fn(ix);
   ix.ShiftAnchors(span.x, span.d, span.i, self);
+  if (!s.pendingLineNumbering.empty()) PurgePendingLineNumbering(s.pendingLineNumbering, ix);
   s.pkg->MarkDirty(s.mainPart);
   s.saved = false;
   if (auto app = App(); app && FVisible && app->ScreenUpdating())
@@ -181,7 +185,10 @@ ParagraphsPtr DocumentImpl::Paragraphs() {
   S();
   return std::make_shared<ParagraphsImpl>(shared_from_this());
 }
-SectionsPtr DocumentImpl::Sections() { S(); RaiseNotImplemented("Document::Sections"); }
+SectionsPtr DocumentImpl::Sections() {
+  S();
+  return std::make_shared<SectionsImpl>(shared_from_this());
+}
 StylesPtr DocumentImpl::Styles() {
   S();
   return std::make_shared<StylesImpl>(shared_from_this());
@@ -205,10 +212,22 @@ private:
 // The statistics of the main story; lines and pages only when asked for,
 // since they need the layout estimate.
 static TextCounts Counts(DocumentImpl& doc, bool layout) {
-  DocumentImpl::State& s = doc.S();
   if (!layout) return CountStory(doc.Index());
   LayoutEstimator estimator;
-  return CountStory(doc.Index(), &estimator, &doc.Styles_(), settings::DefaultTabStop(*s.pkg, s.mainPart));
+  const double tabTwips = SettingsPart(doc).Find("w:defaultTabStop").attribute("w:val").as_double();
+  return CountStory(doc.Index(), &estimator, &doc.Styles_(), tabTwips >= 20 ? tabTwips / 20 : 36.0);
+}
+
+// At every save: modified time and revision, the zoom set in this session,
+// and our statistics in app.xml.
+static void UpdateDocProps(DocumentImpl& doc, const QString& version) {
+  DocumentImpl::State& s = doc.S();
+  docprops::TouchCore(*s.pkg, qn::Clock().Now());
+  WritePendingZoom(doc);
+  const TextCounts c = Counts(doc, true);
+  docprops::TouchApp(*s.pkg, version,
+                     docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,
+                                             c.paragraphs});
 }
 
 DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
@@ -260,8 +279,8 @@ void DocumentImpl::Protect(int Type, std::optional<bool>, std::optional<QString>
 }
 
 void DocumentImpl::Unprotect(std::optional<QString>) { S().protection = wd::wdNoProtection; }
-bool DocumentImpl::TrackRevisions() { S(); RaiseNotImplemented("Document::TrackRevisions"); }
-void DocumentImpl::SetTrackRevisions(bool) { S(); RaiseNotImplemented("Document::SetTrackRevisions"); }
+bool DocumentImpl::TrackRevisions() { return SettingsPart(*this).Flag("w:trackRevisions"); }
+void DocumentImpl::SetTrackRevisions(bool on) { SettingsPart(*this).SetFlag("w:trackRevisions", on); }
 QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
 
 InsertReport DocumentImpl::LastInsertReport() {
@@ -314,6 +333,11 @@ bool DocumentImpl::SaveInPlace() {
                     QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
   // Unchanged documents whose file is still there are not written again.
   if (s.saved && QFileInfo::exists(FFullName)) return true;
+  if (s.format < 0)
+    throw WordError(WordError::NotAvailable,
+                    QStringLiteral("%1 was converted from a format that cannot be written back. Use SaveAs to save it "
+                                   "in another format.")
+                        .arg(Name()));
   WriteTo(FFullName, s.format, s.textEncoding);
   return true;
 }
@@ -356,6 +380,7 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
     else if (!encoding) encoding = format == wd::wdFormatUnicodeText ? text::Encoding::Utf16LE : text::Encoding::Utf8;
   }
   WriteTo(target, format, encoding);
+  if (format == wd::wdFormatPDF) return;  // an export: the document stays what and where it was
   FFullName = target;
   s.hasFile = true;
   s.readOnly = false;
@@ -371,12 +396,7 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     Package& pkg = *s.pkg;
     if (!macro) RemoveMacros(pkg, s.mainPart);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
-    docprops::TouchCore(pkg, qn::Clock().Now());
-    if (s.zoom) settings::WriteZoom(pkg, s.mainPart, *s.zoom);
-    const TextCounts c = Counts(*this, true);
-    docprops::TouchApp(pkg, config.version,
-                       docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,
-                                               c.paragraphs});
+    UpdateDocProps(*this, config.version);
     pkg.SaveTo(target);
     s.textEncoding.reset();
   } else if (IsTextFormat(format)) {
@@ -387,7 +407,11 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     AtomicReplace(real, [&](const QString& temp) { WriteFileBytes(temp, bytes); });
     s.textEncoding = enc;
   } else if (IsConverterFormat(format)) {
-    converter::RequireForSave(config, target);
+    if (!app) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());
+    UpdateDocProps(*this, config.version);
+    converter::SavePackageAs(*app->Converter(), *s.pkg, s.mainPart, format, target);
+    if (format == wd::wdFormatPDF) return;
+    s.textEncoding.reset();
   } else {
     throw WordError(WordError::NotAvailable, QStringLiteral("Saving in the format %1 is not supported.").arg(format));
   }

@@ -1,6 +1,7 @@
 #include "FontImpl.h"
 
 #include "DocumentImpl.h"
+#include "PropXml.h"
 #include "RunFormat.h"
 #include "SchemaOrder.h"
 
@@ -26,7 +27,7 @@ int ColorOf(const pugi::xml_node& c) {
   return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-int Toggle(const pugi::xml_node& n) { return format::ToggleOn(n) ? -1 : 0; }
+int Toggle(const pugi::xml_node& n) { return props::WordBool(props::IsOn(n)); }
 
 void SetToggle(pugi::xml_node e, int on) {
   e.remove_attribute("w:val");

@@ -178,8 +178,9 @@ LayoutResult LayoutEstimator::Measure(StoryIndex& ix, const StyleTable& styles, 
   out.entryPage.assign(size_t(ix.Count()), 1);
   // The properties of each section: those ending at a section mark, then the body's.
   std::vector<pugi::xml_node> sections;
-  for (int k = 0; k < ix.Count(); ++k)
-    if (ix.Entry(k).kind == MarkKind::SectionEnd) sections.push_back(ix.Entry(k).node.child("w:pPr").child("w:sectPr"));
+  const std::vector<int>& ends = ix.SectionEnds();
+  for (size_t i = 0; i + 1 < ends.size(); ++i)
+    sections.push_back(ix.Entry(ends[i]).node.child("w:pPr").child("w:sectPr"));
   sections.push_back(ix.Body().child("w:sectPr"));
   size_t section = 0;
   Geometry geometry = GeometryOf(sections[0]);
@@ -273,7 +274,7 @@ LayoutResult LayoutEstimator::Measure(StoryIndex& ix, const StyleTable& styles, 
            [&](bool page) { page ? flow.NewPage() : flow.NewColumn(); });
     flow.Space(m.after);
 
-    if (e.kind == MarkKind::SectionEnd && section + 1 < sections.size()) {
+    if (e.kind == MarkKind::SectionEnd && e.depth == 0 && section + 1 < sections.size()) {
       const pugi::xml_node next = sections[++section];
       geometry = GeometryOf(next);
       flow.SetGeometry(geometry);

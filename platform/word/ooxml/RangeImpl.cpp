@@ -2,7 +2,9 @@
 
 #include "DocumentImpl.h"
 #include "FontImpl.h"
+#include "NoteOptionsImpl.h"
 #include "ParagraphFormatImpl.h"
+#include "SectionBreak.h"
 #include "TextEdit.h"
 #include "WindowImpl.h"
 
@@ -90,14 +92,19 @@ void RangeImpl::InsertParagraphAfter() { InsertAfter(QStringLiteral("\r")); }
 
 void RangeImpl::InsertBreak(std::optional<int> Type) {
   Pos();
+  const int type = Type.value_or(wd::wdPageBreak);
+  if (type >= wd::wdSectionBreakNextPage && type <= wd::wdSectionBreakOddPage) {
+    ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertSectionBreak(ix, at, type); });
+    return;
+  }
   QChar ch;
-  switch (Type.value_or(wd::wdPageBreak)) {
+  switch (type) {
     case wd::wdPageBreak: ch = QChar(0x0C); break;
     case wd::wdLineBreak: ch = QChar(0x0B); break;
     case wd::wdColumnBreak: ch = QChar(0x0E); break;
     default:
       throw WordError(WordError::NotAvailable,
-                      QStringLiteral("Range.InsertBreak: break type %1 is not supported.").arg(*Type));
+                      QStringLiteral("Range.InsertBreak: break type %1 is not supported.").arg(type));
   }
   ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertBreakChar(ix, at, ch); });
 }
@@ -156,8 +163,14 @@ ParagraphFormatPtr RangeImpl::ParagraphFormat() {
   Pos();
   return std::make_shared<ParagraphFormatImpl>(FDoc, FAnchor);
 }
-NoteOptionsPtr RangeImpl::FootnoteOptions() { Pos(); RaiseNotImplemented("Range::FootnoteOptions"); }
-NoteOptionsPtr RangeImpl::EndnoteOptions() { Pos(); RaiseNotImplemented("Range::EndnoteOptions"); }
+NoteOptionsPtr RangeImpl::FootnoteOptions() {
+  Pos();
+  return std::make_shared<NoteOptionsImpl>(FDoc, FAnchor, false);
+}
+NoteOptionsPtr RangeImpl::EndnoteOptions() {
+  Pos();
+  return std::make_shared<NoteOptionsImpl>(FDoc, FAnchor, true);
+}
 RangePtr RangeImpl::FormattedText() { Pos(); RaiseNotImplemented("Range::FormattedText"); }
 void RangeImpl::SetFormattedText(RangePtr) { Pos(); RaiseNotImplemented("Range::SetFormattedText"); }
 void RangeImpl::Copy() { Pos(); RaiseNotImplemented("Range::Copy"); }

@@ -7,7 +7,6 @@ namespace word::ooxml {
 StoryIndex::StoryIndex(pugi::xml_node body) : FBody(body) { RebuildAll(); }
 
 void StoryIndex::RebuildAll() {
-  FTextValid = false;
   FEntries = WalkStory(FBody, true);
   FStarts.assign(FEntries.size() + 1, 0);
   FValid = 1;
@@ -15,6 +14,7 @@ void StoryIndex::RebuildAll() {
   for (const auto& e : FEntries) FTotal += e.length();
   FStats.fullRebuilds++;
   FStats.parasWalked += qint64(FEntries.size());
+  ++FGeneration;
 }
 
 void StoryIndex::EnsureStarts(int k) {
@@ -71,15 +71,14 @@ QString StoryIndex::Slice(int s, int e) {
 }
 
 const QString& StoryIndex::Text() {
-  if (!FTextValid) {
+  if (FTextGeneration != FGeneration) {
     FText = Slice(0, FTotal);
-    FTextValid = true;
+    FTextGeneration = FGeneration;
   }
   return FText;
 }
 
 void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) {
-  FTextValid = false;
   for (int k = first; k < first + count; ++k) FTotal -= Entry(k).length();
   for (const auto& e : entries) FTotal += e.length();
   FStats.parasWalked += qint64(entries.size());
@@ -88,6 +87,18 @@ void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) 
                   std::make_move_iterator(entries.end()));
   FValid = std::min(FValid, first + 1);
   FStarts.resize(FEntries.size() + 1);
+  ++FGeneration;
+}
+
+const std::vector<int>& StoryIndex::SectionEnds() {
+  if (FSectionEndsGeneration == FGeneration) return FSectionEnds;
+  FSectionEnds.clear();
+  const int last = Count() - 1;
+  for (int k = 0; k < last; ++k)
+    if (FEntries[size_t(k)].kind == MarkKind::SectionEnd && FEntries[size_t(k)].depth == 0) FSectionEnds.push_back(k);
+  if (last >= 0) FSectionEnds.push_back(last);
+  FSectionEndsGeneration = FGeneration;
+  return FSectionEnds;
 }
 
 void StoryIndex::Rewalk(int k) {

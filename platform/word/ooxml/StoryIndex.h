@@ -51,6 +51,13 @@ public:
   const IndexStats& Stats() const { return FStats; }
   pugi::xml_node Body() const { return FBody; }
 
+  // Counts every change of the entry list (kinds and marks included).
+  quint64 Generation() const { return FGeneration; }
+  // The entries that end a section, in order: each top-level section-break
+  // paragraph, then the last entry (the final section). Rebuilt only after
+  // the entry list changed.
+  const std::vector<int>& SectionEnds();
+
 private:
   void EnsureStarts(int k);
 
@@ -63,7 +70,10 @@ private:
   std::vector<std::weak_ptr<Anchor>> FAnchors;
   int FEditsSincePurge = 0;
   QString FText;
-  bool FTextValid = false;
+  quint64 FTextGeneration = ~quint64(0);
+  quint64 FGeneration = 0;
+  std::vector<int> FSectionEnds;
+  quint64 FSectionEndsGeneration = ~quint64(0);
 };
 
 }  // namespace word::ooxml
