@@ -1,11 +1,9 @@
 // Pages and lines without layout: the estimate pinned for synthetic
 // documents, the statistics app.xml carries after a save, and the estimate
 // held against LibreOffice's page count of the same files.
-#include "DocumentImpl.h"
+#include "BodyXml.h"
 #include "OfficeTools.h"
-#include "Package.h"
 #include "RawZip.h"
-#include "StoryIndex.h"
 #include "WordApi.h"
 
 #include <QDir>
@@ -54,19 +52,6 @@ void AppendParagraph(const DocumentPtr& doc, const QString& text, std::optional<
   end->InsertParagraphAfter();
 }
 
-// Puts raw body XML (a table, a section break) before the final paragraph.
-void AppendBodyXml(const DocumentPtr& doc, const char* xml) {
-  auto& impl = *std::dynamic_pointer_cast<ooxml::DocumentImpl>(doc);
-  ooxml::StoryIndex& ix = impl.Index();
-  pugi::xml_document frag;
-  ASSERT_TRUE(frag.load_string(xml));
-  pugi::xml_node last = ix.Entry(ix.Count() - 1).node;
-  for (pugi::xml_node c = frag.first_child(); c; c = c.next_sibling()) last.parent().insert_copy_before(c, last);
-  ix.RebuildAll();
-  impl.S().pkg->MarkDirty(impl.S().mainPart);
-  impl.SetSaved(false);
-}
-
 constexpr const char* kTable =
     "<w:tbl xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:tblGrid><w:gridCol "
     "w:w=\"4320\"/><w:gridCol w:w=\"4320\"/></w:tblGrid>"
@@ -107,14 +92,14 @@ struct Samples {
       AppendParagraph(mixed, QStringLiteral("Section heading"), -3);
       for (int i = 0; i < 5; ++i) AppendParagraph(mixed, Prose(rng, 90));
       AppendParagraph(mixed, QStringLiteral("line one\x0bline two\x0bline three"));
-      AppendBodyXml(mixed, kTable);
+      wordtest::InsertBodyXml(mixed, kTable);
       RangePtr end = mixed->Content();
       end->Collapse(wd::wdCollapseEnd);
       end->InsertBreak(wd::wdPageBreak);
       end->Collapse(wd::wdCollapseEnd);
       end->InsertParagraphAfter();
     }
-    AppendBodyXml(mixed, kColumnsSection);
+    wordtest::InsertBodyXml(mixed, kColumnsSection);
     for (int i = 0; i < 8; ++i) AppendParagraph(mixed, Prose(rng, 80));
     docs << mixed;
   }

@@ -4,6 +4,7 @@
 #include "DocumentImpl.h"
 #include "XmlNames.h"
 #include "StoryIndex.h"
+#include "BodyXml.h"
 #include "PackageValidator.h"
 #include "TextEdit.h"
 #include "WordApi.h"
@@ -169,13 +170,12 @@ TEST(Ranges, RandomEditsMatchAStringModel) {
   EXPECT_EQ(Esc(f.Rewalked()), Esc(model));
 }
 
-// The blank-line helper walks the paragraphs from the last one, deletes
-// blank ones and swallows the refusal to delete the final mark.
-TEST(Ranges, BlankLinesAtTheEndGo) {
-  Fixture f;
-  f.doc->Content()->SetText("Text\r\r\r");
-  auto paras = f.doc->Paragraphs();
-  ASSERT_EQ(paras->Count(), 4);
+// The blank-line helper as the caller runs it: walks the paragraphs from
+// the last one, stops at one with text (or a cell or row mark, two
+// characters), keeps blank ones in tables, deletes the others and swallows
+// the refusal to delete the final mark.
+void DeleteBlankLinesAtEnd(const DocumentPtr& doc) {
+  auto paras = doc->Paragraphs();
   for (int i = paras->Count(); i >= 1; --i) {
     RangePtr r = paras->Item(i)->Range();
     if (r->Text().size() > 1) break;
@@ -186,6 +186,13 @@ TEST(Ranges, BlankLinesAtTheEndGo) {
       EXPECT_EQ(e.kind(), WordError::CommandFailed);
     }
   }
+}
+
+TEST(Ranges, BlankLinesAtTheEndGo) {
+  Fixture f;
+  f.doc->Content()->SetText("Text\r\r\r");
+  ASSERT_EQ(f.doc->Paragraphs()->Count(), 4);
+  DeleteBlankLinesAtEnd(f.doc);
   EXPECT_EQ(Esc(f.Text()), QStringLiteral("Text\\r\\r"));
 }
 
@@ -229,38 +236,16 @@ TEST(Ranges, TablesKeepTheirMarks) {
   EXPECT_EQ(ooxml::StoryTextOf(ooxml::WalkStory(ix.Body(), true)), ix.Text());
 }
 
-// Puts raw body XML before the final paragraph and walks the story again.
-void InsertBodyXml(Fixture& f, const char* xml) {
-  auto& impl = *std::dynamic_pointer_cast<ooxml::DocumentImpl>(f.doc);
-  ooxml::StoryIndex& ix = impl.Index();
-  pugi::xml_document frag;
-  ASSERT_TRUE(frag.load_string(xml));
-  pugi::xml_node last = ix.Entry(ix.Count() - 1).node;
-  for (pugi::xml_node c = frag.first_child(); c; c = c.next_sibling()) last.parent().insert_copy_before(c, last);
-  ix.RebuildAll();
-}
-
-#define W_NS "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-
 // The blank-line helper on a document ending in a table and three blank
 // paragraphs: the blanks go, the final mark's refusal is swallowed, and the
 // walk stops at the table's row end (its text is two characters long).
 TEST(Ranges, BlankLinesAfterATable) {
   Fixture f;
   f.doc->Content()->SetText("Text\r");
-  InsertBodyXml(f, "<w:tbl " W_NS "><w:tr><w:tc><w:p/><w:p/></w:tc></w:tr></w:tbl><w:p " W_NS "/><w:p " W_NS "/>");
+  wordtest::InsertBodyXml(
+      f.doc, "<w:tbl " QN_WNS "><w:tr><w:tc><w:p/><w:p/></w:tc></w:tr></w:tbl><w:p " QN_WNS "/><w:p " QN_WNS "/>");
   ASSERT_EQ(Esc(f.Text()), QStringLiteral("Text\\r\\r\\r\x07\\r\x07\\r\\r\\r"));
-  auto paras = f.doc->Paragraphs();
-  for (int i = paras->Count(); i >= 1; --i) {
-    RangePtr r = paras->Item(i)->Range();
-    if (r->Text().size() > 1) break;
-    if (r->Information(wd::wdWithInTable).toBool()) continue;
-    try {
-      r->Delete();
-    } catch (const WordError& e) {
-      EXPECT_EQ(e.kind(), WordError::CommandFailed);
-    }
-  }
+  DeleteBlankLinesAtEnd(f.doc);
   EXPECT_EQ(Esc(f.Text()), QStringLiteral("Text\\r\\r\\r\x07\\r\x07\\r"));
   EXPECT_EQ(Esc(f.Rewalked()), Esc(f.Text()));
 }
@@ -272,15 +257,16 @@ TEST(Ranges, BlankLinesAfterATable) {
 TEST(Ranges, RandomEditsKeepTheInvariants) {
   Fixture f;
   f.doc->Content()->SetText("Opening paragraph with words\rSecond one\r");
-  InsertBodyXml(f,
-                "<w:p " W_NS "><w:r><w:t>link: </w:t></w:r><w:hyperlink><w:r><w:t>here</w:t></w:r></w:hyperlink>"
-                "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
-                "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
-                "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t> after</w:t></w:r></w:p>"
-                "<w:p " W_NS "><w:pPr><w:sectPr/></w:pPr><w:r><w:t>end of section one</w:t></w:r></w:p>"
-                "<w:tbl " W_NS "><w:tr><w:tc><w:p><w:r><w:t>a1</w:t></w:r></w:p></w:tc>"
-                "<w:tc><w:p><w:r><w:t>b1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-                "<w:p " W_NS "><w:r><w:t>Closing words</w:t></w:r></w:p>");
+  wordtest::InsertBodyXml(
+      f.doc,
+      "<w:p " QN_WNS "><w:r><w:t>link: </w:t></w:r><w:hyperlink><w:r><w:t>here</w:t></w:r></w:hyperlink>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t> after</w:t></w:r></w:p>"
+      "<w:p " QN_WNS "><w:pPr><w:sectPr/></w:pPr><w:r><w:t>end of section one</w:t></w:r></w:p>"
+      "<w:tbl " QN_WNS "><w:tr><w:tc><w:p><w:r><w:t>a1</w:t></w:r></w:p></w:tc>"
+      "<w:tc><w:p><w:r><w:t>b1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+      "<w:p " QN_WNS "><w:r><w:t>Closing words</w:t></w:r></w:p>");
   QTemporaryDir dir;
   std::mt19937 rng(424242);
   const QString alphabet = QStringLiteral("ab c\rXY\t");
@@ -340,7 +326,7 @@ TEST(Ranges, RandomEditsKeepTheInvariants) {
 TEST(Ranges, StatisticsCountTables) {
   Fixture f;
   f.doc->Content()->SetText("Before it.\r");
-  InsertBodyXml(f, "<w:tbl " W_NS "><w:tr><w:tc><w:p><w:r><w:t>a b</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc>"
+  wordtest::InsertBodyXml(f.doc, "<w:tbl " QN_WNS "><w:tr><w:tc><w:p><w:r><w:t>a b</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc>"
                    "<w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>");
   f.doc->SetSaved(true);
   EXPECT_EQ(f.doc->ComputeStatistics(wd::wdStatisticWords), 5);
