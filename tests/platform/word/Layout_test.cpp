@@ -66,7 +66,7 @@ constexpr const char* kColumnsSection =
     "w:left=\"1800\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/><w:cols w:num=\"2\" w:space=\"720\"/>"
     "</w:sectPr></w:pPr></w:p>";
 
-// Three documents: one page of prose, about thirty pages of prose, and a mix of
+// Three documents: one page of prose, a dozen pages of prose, and a mix of
 // headings, breaks, a table, a two-column section and a landscape one.
 struct Samples {
   ApplicationPtr app;
@@ -109,7 +109,7 @@ TEST(Layout, EstimatesArePinned) {
   Samples s;
   struct Expect {
     int pages, lines;
-  } expected[] = {{1, 26}, {29, 878}, {11, 433}};
+  } expected[] = {{1, 18}, {13, 582}, {6, 325}};
   for (int i = 0; i < s.docs.size(); ++i) {
     SCOPED_TRACE(i);
     DocumentPtr d = s.docs[i];

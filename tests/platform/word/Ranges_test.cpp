@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sstream>
 #include <random>
 
 using namespace word;
@@ -334,6 +335,49 @@ TEST(Ranges, StatisticsCountTables) {
   EXPECT_EQ(f.doc->ComputeStatistics(wd::wdStatisticCharactersWithSpaces), 14);
   EXPECT_EQ(f.doc->ComputeStatistics(wd::wdStatisticParagraphs), 3);
   EXPECT_TRUE(f.doc->Saved());
+}
+
+// Enter at the end of a heading: the new paragraph is in the heading's
+// next style (Normal); Enter inside it keeps the heading on both sides.
+TEST(Ranges, EnterAfterAHeadingGivesItsNextStyle) {
+  Fixture f;
+  f.doc->Content()->SetText("Title");
+  f.doc->Content()->SetStyle(-2);
+  RangePtr end = f.doc->Range(5, 5);
+  end->InsertParagraphAfter();
+  end->InsertAfter("body");
+  auto paras = f.doc->Paragraphs();
+  EXPECT_EQ(paras->Item(1)->StyleName(), QStringLiteral("Heading 1"));
+  EXPECT_EQ(paras->Item(2)->StyleName(), QStringLiteral("Normal"));
+  f.doc->Range(2, 2)->SetText("\r");
+  EXPECT_EQ(Esc(f.Text()), QStringLiteral("Ti\\rtle\\rbody\\r"));
+  EXPECT_EQ(f.doc->Paragraphs()->Item(1)->StyleName(), QStringLiteral("Heading 1"));
+  EXPECT_EQ(f.doc->Paragraphs()->Item(2)->StyleName(), QStringLiteral("Heading 1"));
+}
+
+// Deleting across paragraphs never leaves half a bookmark or comment range:
+// an anchor whose partner stays moves to the join point, a pair wholly
+// inside goes.
+TEST(Ranges, DeletingParagraphsKeepsPairedAnchorsWhole) {
+  Fixture f;
+  f.doc->Content()->SetText("start\r");
+  wordtest::InsertBodyXml(
+      f.doc,
+      "<w:p " QN_WNS "><w:bookmarkStart w:id=\"1\" w:name=\"kept\"/><w:r><w:t>one</w:t></w:r></w:p>"
+      "<w:p " QN_WNS "><w:bookmarkStart w:id=\"2\" w:name=\"inside\"/><w:r><w:t>two</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"2\"/><w:commentRangeStart w:id=\"5\"/></w:p>"
+      "<w:p " QN_WNS "><w:r><w:t>three</w:t></w:r><w:bookmarkEnd w:id=\"1\"/><w:commentRangeEnd w:id=\"5\"/></w:p>");
+  ASSERT_EQ(Esc(f.Text()), QStringLiteral("start\\rone\\rtwo\\rthree\\r\\r"));
+  f.doc->Range(3, 14)->Delete();  // "rt\rone\rtwo\r": the text joins "three"
+  EXPECT_EQ(Esc(f.Text()), QStringLiteral("stathree\\r\\r"));
+  std::ostringstream xml;
+  std::dynamic_pointer_cast<ooxml::DocumentImpl>(f.doc)->Index().Body().print(xml, "", pugi::format_raw);
+  const std::string body = xml.str();
+  for (const char* kept : {"w:name=\"kept\"", "<w:bookmarkEnd w:id=\"1\"/>", "<w:commentRangeStart w:id=\"5\"/>",
+                           "<w:commentRangeEnd w:id=\"5\"/>"})
+    EXPECT_NE(body.find(kept), std::string::npos) << kept << "\n" << body;
+  EXPECT_EQ(body.find("inside"), std::string::npos) << body;
+  EXPECT_EQ(body.find("w:id=\"2\""), std::string::npos) << body;
 }
 
 }  // namespace
