@@ -2,34 +2,18 @@
 
 #include "DocumentImpl.h"
 #include "WindowImpl.h"
-#include "SettingsPart.h"
+#include "SettingsValues.h"
 
 namespace word::ooxml {
 
-namespace {
-
-int StoredZoom(DocumentImpl& doc) {
-  const pugi::xml_attribute a = SettingsPart(doc).Find("w:zoom").attribute("w:percent");
-  bool ok = false;
-  const int v = QString::fromUtf8(a.value()).trimmed().remove(QLatin1Char('%')).toInt(&ok);
-  return a && ok && v > 0 ? v : 100;
-}
-
-}  // namespace
-
 int ZoomPercent(DocumentImpl& doc) {
   DocumentImpl::State& s = doc.S();
-  return s.zoom ? *s.zoom : StoredZoom(doc);
+  return s.zoom ? *s.zoom : settings::ReadZoom(*s.pkg, s.mainPart);
 }
 
 void WritePendingZoom(DocumentImpl& doc) {
   DocumentImpl::State& s = doc.S();
-  if (!s.zoom || (*s.zoom == StoredZoom(doc) && SettingsPart(doc).Find("w:zoom"))) return;
-  SettingsPart settings(doc);
-  pugi::xml_node zoom = settings.Ensure("w:zoom");
-  if (!zoom.attribute("w:percent")) zoom.append_attribute("w:percent");
-  zoom.attribute("w:percent").set_value(*s.zoom);
-  settings.MarkDirty();  // view state: Saved stays as it is
+  if (s.zoom) settings::WriteZoom(*s.pkg, s.mainPart, *s.zoom);  // view state: Saved stays as it is
 }
 
 ZoomPtr ViewImpl::Zoom() {
