@@ -7,6 +7,7 @@
 #include "Converter.h"
 #include "DocProps.h"
 #include "FileConvertersImpl.h"
+#include "FontImpl.h"
 #include "HyperlinksImpl.h"
 #include "InlineShapesImpl.h"
 #include "Package.h"
@@ -286,7 +287,11 @@ void DocumentImpl::Protect(int Type, std::optional<bool>, std::optional<QString>
 void DocumentImpl::Unprotect(std::optional<QString>) { S().protection = wd::wdNoProtection; }
 bool DocumentImpl::TrackRevisions() { return SettingsPart(*this).Flag("w:trackRevisions"); }
 void DocumentImpl::SetTrackRevisions(bool on) { SettingsPart(*this).SetFlag("w:trackRevisions", on); }
-QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
+QVector<RunInfo> DocumentImpl::ParagraphRuns(int index) {
+  StoryIndex& ix = Index();
+  if (index < 1 || index > ix.Count()) throw WordError(WordError::BadIndex, msg::BadIndex());
+  return ParagraphRunInfo(ix, Styles_(), index - 1);
+}
 
 InsertReport DocumentImpl::LastInsertReport() {
   S();

@@ -99,4 +99,29 @@ void FontImpl::SetUnderline(int value) {
   });
 }
 
+QVector<RunInfo> ParagraphRunInfo(StoryIndex& ix, const StyleTable& styles, int k) {
+  QVector<RunInfo> out;
+  const StoryEntry& e = ix.Entry(k);
+  if (e.kind == MarkKind::RowEnd) return out;
+  pugi::xml_node current;
+  for (const Segment& seg : e.segments) {
+    const pugi::xml_node run = seg.node.parent();
+    const QString text = e.text.mid(seg.offset, seg.length);
+    if (run == current && !out.isEmpty()) {
+      out.last().text += text;
+      continue;
+    }
+    current = run;
+    const format::RunRef ref{run, e.node};
+    RunInfo info;
+    info.text = text;
+    info.bold = props::IsOn(format::EffectiveRunProp(styles, ref, "w:b"));
+    info.italic = props::IsOn(format::EffectiveRunProp(styles, ref, "w:i"));
+    info.underline = UnderlineOf(format::EffectiveRunProp(styles, ref, "w:u")) != 0;
+    info.color = ColorOf(format::EffectiveRunProp(styles, ref, "w:color"));
+    out.push_back(info);
+  }
+  return out;
+}
+
 }  // namespace word::ooxml
