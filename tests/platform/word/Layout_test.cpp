@@ -20,13 +20,6 @@ using namespace word;
 
 namespace {
 
-DocumentPtr NewDoc(ApplicationPtr& app) {
-  ApplicationConfig cfg;
-  cfg.sofficePath = QStringLiteral("-");
-  app = Application::Create(cfg);
-  return app->Documents()->Add();
-}
-
 // Sentences of ordinary words, the same for a given seed.
 QString Prose(std::mt19937& rng, int words) {
   static const QStringList vocabulary = QStringLiteral(
@@ -73,7 +66,7 @@ struct Samples {
   QList<DocumentPtr> docs;
   Samples() {
     std::mt19937 rng(7);
-    DocumentPtr one = NewDoc(app);
+    DocumentPtr one = wordtest::NewDocument(app);
     AppendParagraph(one, QStringLiteral("A short piece"), -2);
     for (int i = 0; i < 4; ++i) AppendParagraph(one, Prose(rng, 60));
     docs << one;
@@ -159,7 +152,7 @@ TEST(Layout, CalibratedAgainstLibreOffice) {
 // app.xml carries our statistics after every save, whatever it held before.
 TEST(Layout, SavedStatisticsInAppXml) {
   ApplicationPtr app;
-  DocumentPtr doc = NewDoc(app);
+  DocumentPtr doc = wordtest::NewDocument(app);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("stats.docx"));
   auto appXml = [&] {

@@ -8,6 +8,13 @@
 
 namespace wordtest {
 
+word::DocumentPtr NewDocument(word::ApplicationPtr& app) {
+  word::ApplicationConfig cfg;
+  cfg.sofficePath = QStringLiteral("-");
+  app = word::Application::Create(cfg);
+  return app->Documents()->Add();
+}
+
 void InsertBodyXml(const word::DocumentPtr& doc, const char* xml) {
   auto& impl = *std::dynamic_pointer_cast<word::ooxml::DocumentImpl>(doc);
   word::ooxml::StoryIndex& ix = impl.Index();
