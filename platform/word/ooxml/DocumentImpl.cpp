@@ -1,5 +1,8 @@
 #include "DocumentImpl.h"
 
+#include "MergeIds.h"
+#include "SaveCleanup.h"
+
 #include "ApplicationImpl.h"
 #include "AtomicFile.h"
 #include "BlankDocument.h"
@@ -137,6 +140,7 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   if (s.protection != wd::wdNoProtection)
     throw WordError(WordError::Protected, QStringLiteral("This document is protected against changes."));
   StoryIndex& ix = Index();
+  if (!s.cleanupBaseline) s.cleanupBaseline = cleanup::TakeBaseline(*s.pkg, s.mainPart);
   const EditSpan span = fn(ix);
   ix.ShiftAnchors(span.x, span.d, span.i, self);
   s.pkg->MarkDirty(s.mainPart);
@@ -248,10 +252,7 @@ bool DocumentImpl::TrackRevisions() { S(); RaiseNotImplemented("Document::TrackR
 void DocumentImpl::SetTrackRevisions(bool) { S(); RaiseNotImplemented("Document::SetTrackRevisions"); }
 QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
 
-InsertReport DocumentImpl::LastInsertReport() {
-  S();
-  return {};
-}
+InsertReport DocumentImpl::LastInsertReport() { return S().lastInsert; }
 
 IndexStats DocumentImpl::Stats() {
   State& s = S();
@@ -354,6 +355,7 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     const bool templ = format == wd::wdFormatXMLTemplate || format == wd::wdFormatXMLTemplateMacroEnabled;
     Package& pkg = *s.pkg;
     if (!macro) RemoveMacros(pkg, s.mainPart);
+    if (s.cleanupBaseline) cleanup::Run(pkg, s.mainPart, *s.cleanupBaseline);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     docprops::TouchCore(pkg, qn::Clock().Now());
     docprops::TouchApp(pkg, config.version);

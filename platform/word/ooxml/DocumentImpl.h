@@ -17,6 +17,8 @@ namespace word::ooxml {
 
 class ApplicationImpl;
 class Package;
+struct MergeIds;
+struct CleanupBaseline;
 class WindowImpl;
 
 // What an edit did: at x, d characters deleted and i inserted.
@@ -41,6 +43,11 @@ public:
     int protection = wd::wdNoProtection;
     std::unique_ptr<StyleTable> styles;  // built on first use
     QString stylesPart;
+    std::shared_ptr<MergeIds> mergeIds;  // the merge's id counters, built at the first merge
+    InsertReport lastInsert;
+    // What was already unreferenced before the first change; the clean-up
+    // at save never removes those.
+    std::shared_ptr<CleanupBaseline> cleanupBaseline;
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);
@@ -97,6 +104,9 @@ public:
   RangePtr MakeRange(int start, int end);
   StyleTable& Styles_();
   void StylesChanged();
+  // Code that adds list, note, comment, bookmark or drawing ids without the
+  // merge's counters calls this, so the next merge scans again.
+  void InvalidateMergeIds() { S().mergeIds.reset(); }
   // Frees the state and the window (the document is closed afterwards).
   void Free();
 

@@ -1,6 +1,7 @@
 #include "RangeImpl.h"
 
 #include "DocumentImpl.h"
+#include "Merge.h"
 #include "TextEdit.h"
 
 #include <algorithm>
@@ -99,9 +100,12 @@ void RangeImpl::InsertBreak(std::optional<int> Type) {
   ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertBreakChar(ix, at, ch); });
 }
 
-void RangeImpl::InsertFile(const InsertFileArgs&) {
+void RangeImpl::InsertFile(const InsertFileArgs& args) {
   Pos();
-  RaiseNotImplemented("Range::InsertFile");
+  if ((args.Range && !args.Range->isEmpty()) || args.Link.value_or(false) || args.Attachment.value_or(false))
+    throw WordError(WordError::NotAvailable,
+                    QStringLiteral("Range.InsertFile: inserting part of a file, a link or an attachment is not supported."));
+  merge::InsertFile(*FDoc, *FAnchor, args.FileName);
 }
 
 QVariant RangeImpl::Information(int Type) {
