@@ -399,6 +399,12 @@ void InsertFile(DocumentImpl& doc, Anchor& range, const QString& fileName) {
   source.finalSectPr = body.child("w:sectPr");
   for (pugi::xml_node c : body.children())
     if (c.type() == pugi::node_element && c != source.finalSectPr) source.blocks.push_back(c);
+  // Reading a body that ends in zero-width markers (pandoc's bookmark ends)
+  // added an empty paragraph after them; it is not the file's content.
+  const size_t n = source.blocks.size();
+  if (n >= 2 && IsMarker(source.blocks[n - 2]) && Is(source.blocks[n - 1], "w:p") &&
+      !source.blocks[n - 1].first_child() && !source.blocks[n - 1].first_attribute())
+    source.blocks.pop_back();
   Insert(doc, range, source);
 }
 

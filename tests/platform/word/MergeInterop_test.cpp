@@ -1,0 +1,112 @@
+// The merge judged by outside tools, for files written by pandoc,
+// LibreOffice, python-docx and the layer itself: the working-document cycle
+// (a file loaded into an emptied document and stored back) keeps what
+// LibreOffice and python-docx see; compiling several files gives their
+// concatenation; nothing invalid is written.
+#include "Fixtures.h"
+#include "MergeSources.h"
+#include "OfficeTools.h"
+#include "PackageValidator.h"
+#include "WordApi.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace word;
+
+namespace {
+
+struct Inputs {
+  QStringList paths;
+  QString missing;
+};
+
+Inputs AllInputs(const QString& dir) {
+  Inputs in;
+  for (auto make : {wordtest::fixtures::Pandoc, wordtest::fixtures::LibreOffice, wordtest::fixtures::PythonDocx}) {
+    QString reason;
+    const QString path = make(&reason);
+    if (path.isEmpty()) in.missing += reason + QStringLiteral("; ");
+    else in.paths << path;
+  }
+  const QString rich = dir + QStringLiteral("/rich.docx");
+  wordtest::sources::WriteRich(rich);
+  in.paths << rich;
+  return in;
+}
+
+// python-docx's view without the style list (the target keeps its own styles).
+QJsonObject Body(const QString& path) {
+  QString error;
+  QJsonObject v = wordtest::pythondocx::View(path, &error);
+  EXPECT_FALSE(v.isEmpty()) << error.toStdString();
+  v.remove(QStringLiteral("styles"));
+  return v;
+}
+
+TEST(MergeInterop, WorkingDocumentCycleKeepsWhatOtherReadersSee) {
+  QTemporaryDir dir;
+  const Inputs in = AllInputs(dir.path());
+  QN_REQUIRE_TOOLS(in.missing + wordtest::MissingSoffice() + wordtest::MissingPythonDocx());
+  auto app = Application::Create();
+  QStringList outs;
+  for (int i = 0; i < in.paths.size(); ++i) {
+    SCOPED_TRACE(in.paths[i].toStdString());
+    DocumentPtr w = app->Documents()->Add();
+    w->Range(0, 0)->InsertFile({.FileName = in.paths[i]});
+    EXPECT_TRUE(w->LastInsertReport().sectionPropertiesCarried);
+    const QString out = dir.filePath(QStringLiteral("cycle%1.docx").arg(i));
+    ASSERT_TRUE(w->SaveAs({.FileName = out}));
+    w->Close();
+    const auto before = wordtest::ValidatePackage(in.paths[i]);
+    const auto after = wordtest::ValidatePackage(out);
+    EXPECT_TRUE(after.Ok()) << after.ToString().toStdString();
+    EXPECT_TRUE(wordtest::NewWarnings(before, after).isEmpty()) << wordtest::NewWarnings(before, after).join('\n').toStdString();
+    EXPECT_EQ(Body(out), Body(in.paths[i]));
+    outs << out;
+  }
+  QString error;
+  const QStringList texts = wordtest::libreoffice::Texts(in.paths + outs, &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const QStringList models = wordtest::libreoffice::Models(in.paths + outs, &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  for (int i = 0; i < in.paths.size(); ++i) {
+    EXPECT_EQ(texts[i + in.paths.size()], texts[i]) << in.paths[i].toStdString();
+    EXPECT_EQ(models[i + in.paths.size()], models[i]) << in.paths[i].toStdString();
+  }
+}
+
+TEST(MergeInterop, CompilingFilesGivesTheirConcatenation) {
+  QTemporaryDir dir;
+  const Inputs in = AllInputs(dir.path());
+  QN_REQUIRE_TOOLS(in.missing + wordtest::MissingPythonDocx() + wordtest::MissingSoffice());
+  auto app = Application::Create();
+  DocumentPtr doc = app->Documents()->Add();
+  QJsonArray expected;
+  for (const QString& path : in.paths) {
+    RangePtr end = doc->Content();
+    end->Collapse(wd::wdCollapseEnd);
+    end->InsertFile({.FileName = path});
+    end->Collapse(wd::wdCollapseEnd);
+    end->InsertParagraphAfter();
+    // The empty paragraph after each file receives the next one.
+    for (const auto& p : Body(path).value(QStringLiteral("paragraphs")).toArray()) expected.append(p);
+  }
+  expected.append(QJsonObject{{QStringLiteral("text"), QString()}});
+  const QString out = dir.filePath(QStringLiteral("compiled.docx"));
+  ASSERT_TRUE(doc->SaveAs({.FileName = out}));
+  const auto report = wordtest::ValidatePackage(out);
+  EXPECT_TRUE(report.Ok()) << report.ToString().toStdString();
+  QJsonArray got = Body(out).value(QStringLiteral("paragraphs")).toArray();
+  ASSERT_EQ(got.size(), expected.size());
+  for (int i = 0; i < got.size(); ++i)
+    EXPECT_EQ(got[i].toObject().value(QStringLiteral("text")), expected[i].toObject().value(QStringLiteral("text"))) << i;
+  QString error;
+  const QStringList texts = wordtest::libreoffice::Texts({out}, &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_TRUE(texts.value(0).contains(QStringLiteral("Chapter Two")));
+}
+
+}  // namespace
