@@ -4,6 +4,7 @@
 #include "BlankDocument.h"
 #include "DocProps.h"
 #include "DocumentImpl.h"
+#include "OrganizerCopy.h"
 #include "Package.h"
 #include "PartName.h"
 #include "XmlNames.h"
@@ -132,8 +133,10 @@ TemplatePtr ApplicationImpl::NormalTemplate() { return std::make_shared<Template
 FileConvertersPtr ApplicationImpl::FileConverters() { RaiseNotImplemented("Application::FileConverters"); }
 COMAddInsPtr ApplicationImpl::COMAddIns() { return std::make_shared<ComAddInsImpl>(shared_from_this()); }
 
-void ApplicationImpl::OrganizerCopy(const QString&, const QString&, const QString&, int) {
-  RaiseNotImplemented("Application::OrganizerCopy");
+void ApplicationImpl::OrganizerCopy(const QString& Source, const QString& Destination, const QString& Name, int Object) {
+  CheckThread();
+  if (!FOrganizerSources) FOrganizerSources = std::make_shared<OrganizerSources>();
+  OrganizerCopyStyle(*this, *FOrganizerSources, Source, Destination, Name, Object);
 }
 
 void ApplicationImpl::SetWindowHost(WindowHostPtr host) { FHost = std::move(host); }

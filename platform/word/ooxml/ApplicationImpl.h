@@ -12,6 +12,7 @@
 namespace word::ooxml {
 
 class DocumentImpl;
+class OrganizerSources;
 
 class ApplicationImpl : public word::Application, public std::enable_shared_from_this<ApplicationImpl> {
 public:
@@ -78,6 +79,7 @@ private:
   };
   std::vector<AddInEntry> FAddIns;
   QThread* FThread;
+  std::shared_ptr<OrganizerSources> FOrganizerSources;  // style sources read by OrganizerCopy
 
   friend class OptionsImpl;
   friend class TemplateImpl;

@@ -2,6 +2,7 @@
 
 #include "ApplicationImpl.h"
 #include "ContentRemap.h"
+#include "Definitions.h"
 #include "DocPropsMerge.h"
 #include "DocumentImpl.h"
 #include "Loader.h"
@@ -118,23 +119,6 @@ private:
     return srcId;
   }
 
-  pugi::xml_node RootOf(Package& pkg, const QString& main, const char* type, QString* part) {
-    *part = pkg.RelatedPart(main, rel::Type(type));
-    if (part->isEmpty() || !pkg.HasPart(*part)) return {};
-    return pkg.Dom(*part).document_element();
-  }
-
-  // A target part of a kind the merge needs: the existing one, or a new one.
-  pugi::xml_node EnsureTarget(pugi::xml_node& root, QString& part, const char* type, const char* base,
-                              const char* rootName) {
-    if (root) return root;
-    auto dom = partcopy::NewTargetPart(st, QLatin1String(base), &part, rel::Type(type),
-                                       ct::Wml((std::string(base) + "+xml").c_str()), rootName,
-                                       {{"xmlns:w", ns::w}, {"xmlns:r", ns::r}});
-    root = dom->document_element();
-    return root;
-  }
-
   void Prepare() {
     Package& src = st.src;
     Package& dst = st.dst;
@@ -146,13 +130,9 @@ private:
     for (const pugi::xml_node& b : FSource.blocks) FBody.append_copy(b);
     if (FRuleA) FFinal = st.Holder("final").append_copy(FSource.finalSectPr);
 
-    QString srcStylesPart, srcNumPart;
-    const pugi::xml_node srcStyles = RootOf(src, st.srcMain, "styles", &srcStylesPart);
-    FDstStyles = RootOf(dst, st.dstMain, "styles", &FDstStylesPart);
-    const pugi::xml_node srcNumbering = RootOf(src, st.srcMain, "numbering", &srcNumPart);
-    FDstNumbering = RootOf(dst, st.dstMain, "numbering", &FDstNumPart);
-    FDefaultPara = DefaultToCarry(srcStyles, FDstStyles, "paragraph");
-    FDefaultTable = DefaultToCarry(srcStyles, FDstStyles, "table");
+    FRoots = definitions::Read(st);
+    FDefaultPara = DefaultToCarry(FRoots.srcStyles, FRoots.dstStyles, "paragraph");
+    FDefaultTable = DefaultToCarry(FRoots.srcStyles, FRoots.dstStyles, "table");
     ApplyDefaultStyles(FBody);
 
     // Notes and comments the content refers to.
@@ -211,22 +191,7 @@ private:
       remap::RemapIds(st, root);
       partcopy::RemapRelationships(st, root, from, to, story);
     };
-    while (!styleIds.isEmpty() || !numIds.isEmpty()) {
-      if (!styleIds.isEmpty() && srcStyles) {
-        EnsureTarget(FDstStyles, FDstStylesPart, "styles", "styles", "w:styles");
-        numIds += stylemerge::MapStyles(st, srcStyles, FDstStyles, styleIds);
-      } else {
-        for (const QString& id : styleIds) st.styleMap.insert(id, id);
-      }
-      styleIds.clear();
-      if (!numIds.isEmpty()) {
-        if (srcNumbering) EnsureTarget(FDstNumbering, FDstNumPart, "numbering", "numbering", "w:numbering");
-        styleIds += numbering::MapNums(st, srcNumbering, srcNumPart, FDstNumbering, FDstNumPart, numIds, story);
-      }
-      numIds.clear();
-    }
-    stylemerge::RewriteStaged(st);
-    numbering::RewriteStaged(st);
+    definitions::Map(st, FRoots, styleIds, numIds, {}, story);
 
     remap::PlanBookmarks(st, names);
     for (Container& c : containers) {
@@ -325,19 +290,11 @@ private:
       FRange.end = end;
       return EditSpan{FA, d, ix.Length() - lenAfterDelete};
     });
-    if (!st.newStyles.empty() || !st.replacedStyles.empty()) {
-      stylemerge::Commit(st, FDstStyles);
-      if (!FDstStylesPart.isEmpty() && dst.HasPart(FDstStylesPart)) dst.MarkDirty(FDstStylesPart);
-      FState.styles.reset();
-    }
-    if (!st.newNums.empty() || !st.newAbstractNums.empty()) {
-      numbering::Commit(st, FDstNumbering);
-      if (dst.HasPart(FDstNumPart)) dst.MarkDirty(FDstNumPart);
-    }
+    definitions::Commit(st, FRoots);
+    if (!st.newStyles.empty()) FState.styles.reset();
     for (const auto* s : {&FFootnotes, &FEndnotes, &FComments}) notes::Commit(st, *s);
     notes::CommitCommentExtras(st);
-    for (const StagedPart& p : st.parts) dst.PutPart(p.name, p.contentType, p.dom ? xml::Serialize(*p.dom) : p.bytes);
-    for (const StagedRel& r : st.rels) dst.Rels(r.sourcePart).Add(r.rel);
+    partcopy::CommitParts(st);
     partcopy::ApplyNamespaces(st);
     if (FRuleB) docpropsmerge::Replace(dst, FProps);
     FState.mergeIds = std::make_shared<MergeIds>(st.ids);
@@ -367,8 +324,7 @@ private:
   bool FRuleA = false, FRuleB = false;
   pugi::xml_node FBody, FFinal;
   QString FDefaultPara, FDefaultTable;
-  pugi::xml_node FDstStyles, FDstNumbering;
-  QString FDstStylesPart, FDstNumPart;
+  definitions::Roots FRoots;
   notes::Staged FFootnotes{notes::Kind::Footnotes, {}, {}, {}, {}, {}};
   notes::Staged FEndnotes{notes::Kind::Endnotes, {}, {}, {}, {}, {}};
   notes::Staged FComments{notes::Kind::Comments, {}, {}, {}, {}, {}};

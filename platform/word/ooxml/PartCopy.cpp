@@ -3,6 +3,7 @@
 #include "Package.h"
 #include "PartName.h"
 #include "WordError.h"
+#include "Xml.h"
 #include "XmlNames.h"
 
 #include <QRegularExpression>
@@ -227,6 +228,11 @@ void NoteNamespaces(MergeState& st, pugi::xml_node subtree, const pugi::xml_node
     needs[target] = uri;
     if (srcIgnorable.contains(QString::fromStdString(p))) st.ignorable[partname::Key(dstPart)].insert(target);
   }
+}
+
+void CommitParts(MergeState& st) {
+  for (const StagedPart& p : st.parts) st.dst.PutPart(p.name, p.contentType, p.dom ? xml::Serialize(*p.dom) : p.bytes);
+  for (const StagedRel& r : st.rels) st.dst.Rels(r.sourcePart).Add(r.rel);
 }
 
 void ApplyNamespaces(MergeState& st) {

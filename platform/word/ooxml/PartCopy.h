@@ -40,6 +40,9 @@ std::shared_ptr<pugi::xml_document> NewTargetPart(
 void NoteNamespaces(MergeState& st, pugi::xml_node subtree, const pugi::xml_node& srcRoot, const QString& dstPart,
                     const pugi::xml_node& dstRoot);
 
+// Commit: adds the staged parts and relationships to the target.
+void CommitParts(MergeState& st);
+
 // Commit: declares what NoteNamespaces recorded on the target parts' roots.
 void ApplyNamespaces(MergeState& st);
 

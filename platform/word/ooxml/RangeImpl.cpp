@@ -1,6 +1,8 @@
 #include "RangeImpl.h"
 
 #include "DocumentImpl.h"
+#include "ApplicationImpl.h"
+#include "Fragment.h"
 #include "Merge.h"
 #include "TextEdit.h"
 
@@ -155,9 +157,29 @@ FontPtr RangeImpl::Font() { Pos(); RaiseNotImplemented("Range::Font"); }
 ParagraphFormatPtr RangeImpl::ParagraphFormat() { Pos(); RaiseNotImplemented("Range::ParagraphFormat"); }
 NoteOptionsPtr RangeImpl::FootnoteOptions() { Pos(); RaiseNotImplemented("Range::FootnoteOptions"); }
 NoteOptionsPtr RangeImpl::EndnoteOptions() { Pos(); RaiseNotImplemented("Range::EndnoteOptions"); }
-RangePtr RangeImpl::FormattedText() { Pos(); RaiseNotImplemented("Range::FormattedText"); }
-void RangeImpl::SetFormattedText(RangePtr) { Pos(); RaiseNotImplemented("Range::SetFormattedText"); }
-void RangeImpl::Copy() { Pos(); RaiseNotImplemented("Range::Copy"); }
+RangePtr RangeImpl::FormattedText() {
+  Anchor& a = Pos();
+  return FDoc->MakeRange(a.start, a.end);
+}
+
+void RangeImpl::SetFormattedText(RangePtr source) {
+  Pos();
+  auto from = std::dynamic_pointer_cast<RangeImpl>(source);
+  if (!from) throw WordError(WordError::NotAvailable, QStringLiteral("Range.FormattedText: the source is not a range of this application."));
+  Anchor& a = from->Pos();
+  auto fragment = fragment::FromRange(from->Doc(), a.start, a.end);
+  merge::Insert(*FDoc, *FAnchor, fragment->source);
+}
+
+void RangeImpl::Copy() {
+  Anchor& a = Pos();
+  auto app = FDoc->App();
+  WindowHostPtr host = app ? app->Host() : nullptr;
+  if (!host || !host->hasClipboard())
+    throw WordError(WordError::NotAvailable, QStringLiteral("Range.Copy: there is no clipboard."));
+  const QString text = Text();
+  host->setClipboard(text, fragment::ToDocx(*FDoc, a.start, a.end));
+}
 void RangeImpl::Select() { Pos(); RaiseNotImplemented("Range::Select"); }
 
 word::DocumentPtr RangeImpl::Document() {

@@ -10,6 +10,7 @@
 #include "WordApi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -227,6 +228,80 @@ TEST_F(MergeTest, InsertIntoATableCellIsRefused) {
   EXPECT_TRUE(doc->Saved());
 }
 
+// The working document is emptied and refilled again and again: what an
+// earlier document brought must not stay in the file, and the file must
+// not grow from cycle to cycle.
+TEST_F(MergeTest, RefillingTheWorkingDocumentNeitherLeaksNorGrows) {
+  const QString x = Rich(QStringLiteral("X"));
+  const QString z = Path(QStringLiteral("z.docx"));
+  src::WritePlain(z, {QStringLiteral("only text")});
+  const QString out = Path(QStringLiteral("working.docx"));
+  DocumentPtr doc = Blank();
+  ASSERT_TRUE(doc->SaveAs({.FileName = out}));
+  qint64 firstSize = -1;
+  int firstParts = -1;
+  for (int cycle = 0; cycle < 20; ++cycle) {
+    SCOPED_TRACE(cycle);
+    const bool isX = cycle % 2 == 0;
+    if (doc->Content()->Text() != QStringLiteral("\r")) doc->Content()->Delete();
+    doc->Range(0, 0)->InsertFile({.FileName = isX ? x : z});
+    ASSERT_TRUE(doc->Save());
+    const QStringList parts = src::PartsOf(out);
+    const auto report = wordtest::ValidatePackage(out);
+    EXPECT_TRUE(report.Ok() && report.warnings.isEmpty()) << report.ToString().toStdString();
+    if (isX) {
+      const qint64 size = QFileInfo(out).size();
+      if (firstSize < 0) {
+        firstSize = size;
+        firstParts = int(parts.size());
+      }
+      EXPECT_EQ(int(parts.size()), firstParts);
+      EXPECT_LE(std::abs(size - firstSize), firstSize / 20) << size << " vs " << firstSize;
+      EXPECT_EQ(Count(src::PartOf(out, QStringLiteral("/word/footnotes.xml")), "Note X."), 1);
+      continue;
+    }
+    // Nothing of X is left after Z.
+    for (const QString& part : parts) {
+      EXPECT_FALSE(part.contains(QLatin1String("media"))) << part.toStdString();
+      EXPECT_FALSE(part.contains(QLatin1String("header"))) << part.toStdString();
+    }
+    const QByteArray notes = src::PartOf(out, QStringLiteral("/word/footnotes.xml"));
+    EXPECT_EQ(Count(notes, "<w:footnote "), 2) << "only the separators stay";
+    EXPECT_FALSE(src::PartOf(out, QStringLiteral("/word/comments.xml")).contains("Comment X"));
+    EXPECT_FALSE(src::PartOf(out, QStringLiteral("/word/commentsExtended.xml")).contains("commentEx "));
+    // Only the list of the "My List" style stays: styles are never removed.
+    EXPECT_EQ(Count(src::PartOf(out, QStringLiteral("/word/numbering.xml")), "<w:num "), 1);
+    EXPECT_FALSE(src::PartOf(out, QStringLiteral("/word/_rels/document.xml.rels")).contains("example.org"));
+    EXPECT_FALSE(src::PartOf(out, QStringLiteral("/docProps/core.xml")).contains("Title X"));
+    EXPECT_TRUE(src::PartOf(out, QStringLiteral("/docProps/custom.xml")).isEmpty());
+  }
+}
+
+// A file that already holds unreferenced items keeps them when saved.
+TEST_F(MergeTest, CleanUpLeavesWhatTheFileAlreadyHadUnreferenced) {
+  const QString x = Rich(QStringLiteral("X"));
+  // Remove the footnote reference from the file: the note is an orphan there.
+  auto pkg = ooxml::Package::Open(x);
+  const QString main = pkg->MainPart();
+  QByteArray body = pkg->Bytes(main);
+  body.replace("<w:r><w:footnoteReference w:id=\"1\"/></w:r>", "");
+  pkg->PutPart(main, pkg->ContentType(main), body);
+  const QString orphan = Path(QStringLiteral("orphan.docx"));
+  pkg->SaveTo(orphan);
+  DocumentPtr doc = app->Documents()->Open({.FileName = orphan});
+  doc->Range(0, 0)->InsertAfter(QStringLiteral("edited "));
+  ASSERT_TRUE(doc->Save());
+  EXPECT_TRUE(src::PartOf(orphan, QStringLiteral("/word/footnotes.xml")).contains("Note X."));
+  // Deleting the picture removes the image at save, with its relationship.
+  const int at = doc->Content()->Text().indexOf(QChar(0x01));
+  ASSERT_GT(at, 0);
+  doc->Range(at, at + 1)->Delete();
+  ASSERT_TRUE(doc->Save());
+  EXPECT_FALSE(src::PartsOf(orphan).contains(QStringLiteral("/word/media/image1.png")));
+  EXPECT_FALSE(src::PartOf(orphan, QStringLiteral("/word/_rels/document.xml.rels")).contains("media/image1.png"));
+  EXPECT_TRUE(src::PartOf(orphan, QStringLiteral("/word/footnotes.xml")).contains("Note X."));
+}
+
 TEST_F(MergeTest, TextFilesAreInsertedAsParagraphs) {
   const QString txt = Path(QStringLiteral("notes.txt"));
   QFile f(txt);
@@ -237,6 +312,130 @@ TEST_F(MergeTest, TextFilesAreInsertedAsParagraphs) {
   doc->Range(0, 0)->InsertFile({.FileName = txt});
   EXPECT_EQ(doc->Content()->Text(), QStringLiteral("first line\rsecond\tline\r"));
   SaveChecked(doc, QStringLiteral("text.docx"));
+}
+
+}  // namespace
+
+namespace {
+
+// Split a document by its headings with FormattedText, then compile the
+// parts into an empty document: the result is the document again.
+TEST_F(MergeTest, SplitThenCompileIsTheIdentity) {
+  const QString rich = Rich(QStringLiteral("S"));
+  DocumentPtr source = Blank();
+  source->Range(0, 0)->InsertFile({.FileName = rich});
+  RangePtr end = source->Content();
+  end->Collapse(wd::wdCollapseEnd);
+  end->InsertParagraphAfter();
+  end->Collapse(wd::wdCollapseEnd);
+  end->InsertFile({.FileName = Rich(QStringLiteral("T"))});
+  const QString whole = source->Content()->Text();
+
+  // Parts start at each heading.
+  ParagraphsPtr paras = source->Paragraphs();
+  QVector<int> starts;
+  for (int i = 1; i <= paras->Count(); ++i)
+    if (paras->Item(i)->OutlineLevel() < 10) starts << paras->Item(i)->Range()->Start();
+  ASSERT_EQ(starts.size(), 2);
+  starts << source->Content()->End();
+  QStringList parts;
+  for (int i = 0; i + 1 < starts.size(); ++i) {
+    DocumentPtr part = app->Documents()->Add({.Visible = false});
+    part->Range(0, 0)->SetFormattedText(source->Range(starts[i], starts[i + 1])->FormattedText());
+    const QString path = Path(QStringLiteral("part%1.docx").arg(i));
+    ASSERT_TRUE(part->SaveAs({.FileName = path}));
+    part->Close();
+    parts << path;
+  }
+  DocumentPtr compiled = Blank();
+  for (const QString& path : parts) {
+    RangePtr at = compiled->Content();
+    at->Collapse(wd::wdCollapseEnd);
+    if (compiled->Content()->Text() != QStringLiteral("\r")) {
+      at->InsertParagraphAfter();
+      at->Collapse(wd::wdCollapseEnd);
+    }
+    at->InsertFile({.FileName = path});
+  }
+  EXPECT_EQ(compiled->Content()->Text(), whole);
+  const QString out = SaveChecked(compiled, QStringLiteral("compiled.docx"));
+  EXPECT_EQ(Count(src::PartOf(out, QStringLiteral("/word/footnotes.xml")), "Note S."), 1);
+  EXPECT_EQ(Count(src::PartOf(out, QStringLiteral("/word/footnotes.xml")), "Note T."), 1);
+  EXPECT_TRUE(src::PartOf(out, QStringLiteral("/word/document.xml")).contains("REF target_2"));
+}
+
+TEST_F(MergeTest, FormattedTextWidensToParagraphsAndTableRows) {
+  auto pkg = ooxml::Package::Open(wordtest::fixtures::Blank());
+  const QString main = pkg->MainPart();
+  pkg->PutPart(main, pkg->ContentType(main),
+               QStringLiteral("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                              "<w:p><w:r><w:t>before</w:t></w:r></w:p>"
+                              "<w:tbl><w:tblGrid><w:gridCol/></w:tblGrid>"
+                              "<w:tr><w:tc><w:p><w:r><w:t>r1</w:t></w:r></w:p><w:p><w:r><w:t>r1b</w:t></w:r></w:p></w:tc></w:tr>"
+                              "<w:tr><w:tc><w:p><w:r><w:t>r2</w:t></w:r></w:p></w:tc></w:tr>"
+                              "<w:tr><w:tc><w:p><w:r><w:t>r3</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+                              "<w:p><w:r><w:t>after</w:t></w:r></w:p><w:sectPr/></w:body></w:document>").toUtf8());
+  const QString table = Path(QStringLiteral("table.docx"));
+  pkg->SaveTo(table);
+  DocumentPtr from = app->Documents()->Open({.FileName = table});
+  const QString text = from->Content()->Text();
+  ASSERT_EQ(text, QStringLiteral("before\rr1\rr1b\r\x07\r\x07r2\r\x07\r\x07r3\r\x07\r\x07" "after\r"));
+  struct Case {
+    int s, e;
+    QString expected;
+  } cases[] = {
+      {2, 3, QStringLiteral("before\r")},                          // inside a paragraph: the paragraph
+      {7, 8, QStringLiteral("r1\r")},                              // inside one cell: its paragraph, plain
+      {7, 13, QStringLiteral("r1\rr1b\r")},                        // two paragraphs of one cell
+      {7, 19, QStringLiteral("r1\rr1b\r\x07\r\x07r2\r\x07\r\x07")},  // across rows: those rows
+      {0, int(text.size()), text},                                 // everything
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.toStdString());
+    DocumentPtr to = app->Documents()->Add({.Visible = false});
+    to->Content()->SetFormattedText(from->Range(c.s, c.e)->FormattedText());
+    QString got = to->Content()->Text();
+    // A fragment ending in a table is followed by the target's final paragraph.
+    EXPECT_TRUE(got == c.expected || got == c.expected + QStringLiteral("\r")) << got.toStdString();
+    to->Close();
+  }
+}
+
+class ClipboardHost : public HeadlessWindowHost {
+public:
+  bool hasClipboard() override { return true; }
+  void setClipboard(const QString& t, const QByteArray& d) override {
+    text = t;
+    docx = d;
+  }
+  QString text;
+  QByteArray docx;
+};
+
+TEST_F(MergeTest, CopySendsTextAndADocumentToTheClipboard) {
+  DocumentPtr doc = Blank();
+  doc->Content()->SetText(QStringLiteral("one\rtwo\rthree"));
+  // Without a clipboard the call says so.
+  try {
+    doc->Range(4, 7)->Copy();
+    FAIL();
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::NotAvailable);
+  }
+  auto host = std::make_shared<ClipboardHost>();
+  app->SetWindowHost(host);
+  doc->Range(4, 7)->Copy();
+  EXPECT_EQ(host->text, QStringLiteral("two"));
+  const QString path = Path(QStringLiteral("clip.docx"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(host->docx);
+  f.close();
+  const auto report = wordtest::ValidatePackage(path);
+  EXPECT_TRUE(report.Ok()) << report.ToString().toStdString();
+  DocumentPtr pasted = app->Documents()->Open({.FileName = path});
+  EXPECT_EQ(pasted->Content()->Text(), QStringLiteral("two\r"));
+  EXPECT_EQ(doc->Content()->Text(), QStringLiteral("one\rtwo\rthree\r"));
 }
 
 }  // namespace
