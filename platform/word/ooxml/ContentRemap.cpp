@@ -73,6 +73,23 @@ QString RenameInInstruction(const QString& instr, const QHash<QString, QString>&
   return last == 0 ? instr : out + instr.mid(last);
 }
 
+QStringList DropUnpairedBookmarks(pugi::xml_node subtree) {
+  QHash<int, pugi::xml_node> starts, ends;
+  ForEachElement(subtree, [&](pugi::xml_node n) {
+    if (Is(n, "w:bookmarkStart")) starts.insert(n.attribute("w:id").as_int(), n);
+    else if (Is(n, "w:bookmarkEnd")) ends.insert(n.attribute("w:id").as_int(), n);
+  });
+  QStringList names;
+  for (auto it = starts.constBegin(); it != starts.constEnd(); ++it)
+    if (!ends.contains(it.key())) {
+      names << QString::fromUtf8(it.value().attribute("w:name").value());
+      it.value().parent().remove_child(it.value());
+    }
+  for (auto it = ends.constBegin(); it != ends.constEnd(); ++it)
+    if (!starts.contains(it.key())) it.value().parent().remove_child(it.value());
+  return names;
+}
+
 void RemapIds(MergeState& st, pugi::xml_node subtree) {
   std::vector<pugi::xml_node> drop;
   QSet<int> droppedIds;

@@ -21,6 +21,10 @@ void PlanBookmarks(MergeState& st, const QSet<QString>& incoming);
 // The note and comment ids a subtree refers to.
 void CollectReferences(const pugi::xml_node& subtree, QSet<int>& footnotes, QSet<int>& endnotes, QSet<int>& comments);
 
+// Removes bookmark halves whose partner is not in subtree (a range that
+// cuts a bookmark carries none of it, as Word copies); returns their names.
+QStringList DropUnpairedBookmarks(pugi::xml_node subtree);
+
 // Rewrites every id of subtree (the note and comment maps must be filled).
 void RemapIds(MergeState& st, pugi::xml_node subtree);
 

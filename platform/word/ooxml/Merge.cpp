@@ -128,6 +128,8 @@ private:
 
     FBody = st.Holder("body");
     for (const pugi::xml_node& b : FSource.blocks) FBody.append_copy(b);
+    for (const QString& name : remap::DropUnpairedBookmarks(FBody))
+      st.notes << QStringLiteral("The bookmark \"%1\" was not carried: the inserted content holds only part of it.").arg(name);
     if (FRuleA) FFinal = st.Holder("final").append_copy(FSource.finalSectPr);
 
     FRoots = definitions::Read(st);

@@ -109,4 +109,54 @@ TEST(MergeInterop, CompilingFilesGivesTheirConcatenation) {
   EXPECT_TRUE(texts.value(0).contains(QStringLiteral("Chapter Two")));
 }
 
+// The model without its bookmarks: splitting by headings cuts the
+// bookmarks that span a chapter, and a cut bookmark is not carried.
+QString WithoutBookmarks(const QString& model) {
+  const int a = model.indexOf(QStringLiteral("\n--bookmarks\n"));
+  const int b = model.indexOf(QStringLiteral("\n--toc"));
+  return a < 0 || b < 0 ? model : model.left(a) + model.mid(b);
+}
+
+// Split a file by its headings with FormattedText into parts, compile the
+// parts into an empty document: LibreOffice sees the file again.
+TEST(MergeInterop, SplitThenCompileIsTheIdentity) {
+  QTemporaryDir dir;
+  const Inputs in = AllInputs(dir.path());
+  QN_REQUIRE_TOOLS(in.missing + wordtest::MissingSoffice());
+  auto app = Application::Create();
+  QStringList outs;
+  for (int i = 0; i < in.paths.size(); ++i) {
+    SCOPED_TRACE(in.paths[i].toStdString());
+    DocumentPtr source = app->Documents()->Open({.FileName = in.paths[i], .ReadOnly = true, .Visible = false});
+    ParagraphsPtr paras = source->Paragraphs();
+    QVector<int> starts{0};
+    for (int k = 2; k <= paras->Count(); ++k)
+      if (paras->Item(k)->OutlineLevel() < 10) starts << paras->Item(k)->Range()->Start();
+    starts << source->Content()->End();
+    DocumentPtr compiled = app->Documents()->Add();
+    for (int p = 0; p + 1 < starts.size(); ++p) {
+      DocumentPtr part = app->Documents()->Add({.Visible = false});
+      part->Range(0, 0)->SetFormattedText(source->Range(starts[p], starts[p + 1])->FormattedText());
+      const QString path = dir.filePath(QStringLiteral("part%1-%2.docx").arg(i).arg(p));
+      ASSERT_TRUE(part->SaveAs({.FileName = path}));
+      part->Close();
+      RangePtr at = compiled->Content();
+      at->Collapse(wd::wdCollapseEnd);
+      at->InsertFile({.FileName = path});
+    }
+    const QString out = dir.filePath(QStringLiteral("split%1.docx").arg(i));
+    ASSERT_TRUE(compiled->SaveAs({.FileName = out}));
+    compiled->Close();
+    source->Close();
+    const auto report = wordtest::ValidatePackage(out);
+    EXPECT_TRUE(report.Ok()) << report.ToString().toStdString();
+    outs << out;
+  }
+  QString error;
+  const QStringList models = wordtest::libreoffice::Models(in.paths + outs, &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  for (int i = 0; i < in.paths.size(); ++i)
+    EXPECT_EQ(WithoutBookmarks(models[i + in.paths.size()]), WithoutBookmarks(models[i])) << in.paths[i].toStdString();
+}
+
 }  // namespace
