@@ -2,8 +2,10 @@
 
 #include "AppObjects.h"
 #include "BlankDocument.h"
+#include "Converter.h"
 #include "DocProps.h"
 #include "DocumentImpl.h"
+#include "LibreOfficeConverter.h"
 #include "OrganizerCopy.h"
 #include "Package.h"
 #include "PartName.h"
@@ -111,10 +113,7 @@ DocumentPtr ApplicationImpl::ActiveDocument() {
 
 WindowPtr ApplicationImpl::ActiveWindow() { return ActiveDocument()->ActiveWindow(); }
 
-SelectionPtr ApplicationImpl::Selection() {
-  ActiveDocument();
-  RaiseNotImplemented("Application::Selection");
-}
+SelectionPtr ApplicationImpl::Selection() { return ActiveWindow()->Selection(); }
 
 bool ApplicationImpl::ScreenUpdating() { return FScreenUpdating; }
 
@@ -138,6 +137,14 @@ void ApplicationImpl::OrganizerCopy(const QString& Source, const QString& Destin
   if (!FOrganizerSources) FOrganizerSources = std::make_shared<OrganizerSources>();
   OrganizerCopyStyle(*this, *FOrganizerSources, Source, Destination, Name, Object);
 }
+
+std::shared_ptr<ConverterBackend> ApplicationImpl::Converter() {
+  if (!FConverter)
+    FConverter = std::make_shared<LibreOfficeConverter>(converter::FindProgram(FConfig), FConfig.converterTimeoutMs);
+  return FConverter;
+}
+
+void ApplicationImpl::SetConverter(std::shared_ptr<ConverterBackend> backend) { FConverter = std::move(backend); }
 
 void ApplicationImpl::SetWindowHost(WindowHostPtr host) { FHost = std::move(host); }
 
@@ -170,7 +177,7 @@ DocumentPtr ApplicationImpl::Open(const OpenArgs& args) {
     if (pw->has_value() && !(*pw)->isEmpty())
       throw WordError(WordError::NotAvailable, QStringLiteral("Password-protected documents are not supported."));
 
-  LoadedFile file = LoadFile(path, args, FConfig, qn::Clock().Now());
+  LoadedFile file = LoadFile(path, args, FConfig, qn::Clock().Now(), *Converter());
   const bool visible = args.Visible.value_or(true);
   auto doc = std::make_shared<DocumentImpl>(weak_from_this(), std::move(file), path, true, visible);
   doc->S().readOnly = args.ReadOnly.value_or(false) || !fi.isWritable();

@@ -3,6 +3,7 @@
 // as long as handles refer to it, and then answers only IsClosed().
 #pragma once
 
+#include "LineNumberingImpl.h"
 #include "Loader.h"
 #include "StoryIndex.h"
 #include "StyleTable.h"
@@ -31,6 +32,7 @@ struct EditSpan {
 class DocumentImpl : public word::Document, public std::enable_shared_from_this<DocumentImpl> {
 public:
   struct State {
+    ConvertedFilePtr converted;  // the converter's file pkg reads from (outlives it)
     std::unique_ptr<Package> pkg;
     QString mainPart;
     int format = wd::wdFormatXMLDocument;
@@ -48,6 +50,8 @@ public:
     // What was already unreferenced before the first change; the clean-up
     // at save never removes those.
     std::shared_ptr<CleanupBaseline> cleanupBaseline;
+    std::optional<int> zoom;  // set through the view; written at the next save
+    PendingLineNumbering pendingLineNumbering;  // of sections without active numbering
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);

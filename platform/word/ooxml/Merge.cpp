@@ -344,11 +344,12 @@ InsertReport Insert(DocumentImpl& doc, Anchor& range, MergeSource& source) {
 
 void InsertFile(DocumentImpl& doc, Anchor& range, const QString& fileName) {
   auto app = doc.App();
-  const ApplicationConfig config = app ? app->Config() : ApplicationConfig{};
+  if (!app) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());
   const QFileInfo fi(fileName);
   if (fileName.isEmpty() || !fi.isFile()) throw WordError(WordError::FileNotFound, msg::FileNotFound(fileName));
   const QString path = fi.canonicalFilePath();
-  LoadedFile file = LoadFile(path, OpenArgs{}, config, qn::Clock().Now());
+  // Files that are not native packages come through the converter.
+  LoadedFile file = LoadFile(path, OpenArgs{}, app->Config(), qn::Clock().Now(), *app->Converter());
   pugi::xml_node body = file.pkg->Dom(file.mainPart).document_element().child("w:body");
   MergeSource source;
   source.pkg = file.pkg.get();

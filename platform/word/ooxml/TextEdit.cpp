@@ -91,6 +91,12 @@ bool IsProperties(const pugi::xml_node& n) {
   return len > 2 && std::strcmp(name + len - 2, "Pr") == 0;
 }
 
+bool HasContent(const pugi::xml_node& n) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && !IsProperties(c)) return true;
+  return false;
+}
+
 // Splits paragraph k at offset off; the left part becomes a new paragraph.
 void SplitAt(StoryIndex& ix, int k, int off) {
   const StoryEntry& e = ix.Entry(k);
@@ -105,8 +111,16 @@ void SplitAt(StoryIndex& ix, int k, int off) {
     for (pugi::xml_node c = parent.first_child(); c && c != before; c = c.next_sibling())
       if (!IsProperties(c)) left.push_back(c);
     for (pugi::xml_node c : left) clone.append_move(c);
+    // Neither side keeps an empty copy of the container.
+    pugi::xml_node outer = parent.parent();
     before = parent;
-    parent = parent.parent();
+    if (left.empty()) {
+      outer.remove_child(clone);
+    } else if (!HasContent(parent)) {
+      before = parent.next_sibling();
+      outer.remove_child(parent);
+    }
+    parent = outer;
   }
   pugi::xml_node np = p.parent().insert_child_before("w:p", p);
   if (pugi::xml_node ppr = p.child("w:pPr")) {
