@@ -54,7 +54,7 @@ protected:
 };
 
 const QString kRichText = QStringLiteral(
-    "Chapter A\rQuote A\x02\rItem A\rStyled item A\rlink A\x01\rcommented A\x05\rQuote A see\rLast A\r");
+    "Chapter A\rQuote A\x02\rItem A\rStyled item A\rlink A\x01\rcommented A\x05\rQuote A see\rLast A new\x02\r");
 
 TEST_F(MergeTest, InsertFileIntoAnEmptyDocumentCarriesEverything) {
   const QString rich = Rich(QStringLiteral("A"));
@@ -81,6 +81,8 @@ TEST_F(MergeTest, InsertFileIntoAnEmptyDocumentCarriesEverything) {
   EXPECT_FALSE(numbering.contains("1234ABCD")) << "a copied list gets a new nsid";
   EXPECT_TRUE(src::PartOf(out, QStringLiteral("/word/footnotes.xml")).contains("Note A."));
   EXPECT_TRUE(src::PartOf(out, QStringLiteral("/word/comments.xml")).contains("Comment A"));
+  EXPECT_TRUE(src::PartOf(out, QStringLiteral("/word/endnotes.xml")).contains("Endnote A."));
+  EXPECT_TRUE(body.contains("w:author=\"Bob\"")) << "tracked changes travel";
   EXPECT_TRUE(src::PartOf(out, QStringLiteral("/word/commentsExtended.xml")).contains("w15:done=\"1\""));
   EXPECT_TRUE(src::PartOf(out, QStringLiteral("/word/people.xml")).contains("Ann A"));
   EXPECT_EQ(src::PartOf(out, QStringLiteral("/word/media/image1.png")), wordtest::fixtures::Png());
@@ -96,6 +98,30 @@ TEST_F(MergeTest, InsertFileIntoAnEmptyDocumentCarriesEverything) {
   doc->Close();
   DocumentPtr again = app->Documents()->Open({.FileName = out});
   EXPECT_EQ(again->Content()->Text(), kRichText);
+}
+
+// The editor's load: a section break at the end, the file into the new
+// last section, then the old sections deleted. The file's page setup and
+// header survive, and nothing of the old content stays.
+TEST_F(MergeTest, LoadingIntoANewLastSectionKeepsTheFilesLayout) {
+  const QString rich = Rich(QStringLiteral("A"));
+  DocumentPtr doc = Blank();
+  doc->Content()->SetText(QStringLiteral("old content"));
+  RangePtr end = doc->Content();
+  end->Collapse(wd::wdCollapseEnd);
+  end->InsertBreak(wd::wdSectionBreakNextPage);
+  ASSERT_EQ(doc->Sections()->Count(), 2);
+  RangePtr at = doc->Content();
+  at->Collapse(wd::wdCollapseEnd);
+  at->InsertFile({.FileName = rich});
+  EXPECT_TRUE(doc->LastInsertReport().sectionPropertiesCarried);
+  EXPECT_FALSE(doc->LastInsertReport().documentPropertiesCarried) << "the document was not empty";
+  doc->Sections()->Item(1)->Range()->Delete();
+  EXPECT_EQ(doc->Sections()->Count(), 1);
+  EXPECT_EQ(doc->Content()->Text(), kRichText);
+  EXPECT_FLOAT_EQ(doc->Sections()->Item(1)->PageSetup()->PageWidth(), 11906 / 20.0f);
+  EXPECT_EQ(doc->Sections()->Item(1)->Headers()->Item(wd::wdHeaderFooterPrimary)->Range()->Text(), QStringLiteral("Header A\r"));
+  SaveChecked(doc, QStringLiteral("loaded.docx"));
 }
 
 TEST_F(MergeTest, InsertingTheSameFileTwiceKeepsEveryReferenceInItsOwnCopy) {

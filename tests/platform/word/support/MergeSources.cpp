@@ -89,6 +89,13 @@ void WriteRich(const QString& path, const RichOptions& o) {
   rels.AddInternal(rel::Type("numbering"), QStringLiteral("/word/numbering.xml"));
   Put(*pkg, QStringLiteral("/word/footnotes.xml"), ct::Wml("footnotes+xml"), Footnotes(t));
   rels.AddInternal(rel::Type("footnotes"), QStringLiteral("/word/footnotes.xml"));
+  Put(*pkg, QStringLiteral("/word/endnotes.xml"), ct::Wml("endnotes+xml"),
+      Wrap("w:endnotes", QStringLiteral(
+          "<w:endnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:endnote>"
+          "<w:endnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:endnote>"
+          "<w:endnote w:id=\"1\"><w:p><w:r><w:endnoteRef/></w:r><w:r><w:t xml:space=\"preserve\"> Endnote %1.</w:t></w:r></w:p>"
+          "</w:endnote>").arg(t)));
+  rels.AddInternal(rel::Type("endnotes"), QStringLiteral("/word/endnotes.xml"));
   Put(*pkg, QStringLiteral("/word/comments.xml"), ct::Wml("comments+xml"), Comments(t));
   rels.AddInternal(rel::Type("comments"), QStringLiteral("/word/comments.xml"));
   const QString ms = QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/");
@@ -120,7 +127,8 @@ void WriteRich(const QString& path, const RichOptions& o) {
       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> REF target \\h </w:instrText></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>Quote %1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
       "<w:hyperlink w:anchor=\"target\"><w:r><w:t xml:space=\"preserve\"> see</w:t></w:r></w:hyperlink></w:p>"
-      "<w:p><w:r><w:t>Last %1</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>Last %1</w:t></w:r><w:ins w:id=\"7\" w:author=\"Bob\" w:date=\"2024-01-01T00:00:00Z\">"
+      "<w:r><w:t xml:space=\"preserve\"> new</w:t></w:r></w:ins><w:r><w:endnoteReference w:id=\"1\"/></w:r></w:p>"
       "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"%4\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
       "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/></w:sectPr>")
       .arg(t, o.breakRelId ? QStringLiteral("rId999") : link,
