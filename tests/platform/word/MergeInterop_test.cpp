@@ -109,6 +109,28 @@ TEST(MergeInterop, CompilingFilesGivesTheirConcatenation) {
   EXPECT_TRUE(texts.value(0).contains(QStringLiteral("Chapter Two")));
 }
 
+// Files that are not native packages are read through LibreOffice.
+TEST(MergeInterop, OtherFormatsAreInsertedThroughTheConverter) {
+  QTemporaryDir dir;
+  QN_REQUIRE_TOOLS(wordtest::MissingSoffice());
+  const QString rich = dir.filePath(QStringLiteral("rich.docx"));
+  wordtest::sources::WriteRich(rich);
+  QString error = wordtest::libreoffice::Convert({rich}, QStringLiteral("odt:writer8"), dir.path());
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const QString odt = dir.filePath(QStringLiteral("rich.odt"));
+  auto app = Application::Create();
+  DocumentPtr doc = app->Documents()->Add();
+  doc->Range(0, 0)->InsertFile({.FileName = odt});
+  const QString out = dir.filePath(QStringLiteral("from-odt.docx"));
+  ASSERT_TRUE(doc->SaveAs({.FileName = out}));
+  const auto report = wordtest::ValidatePackage(out);
+  EXPECT_TRUE(report.Ok()) << report.ToString().toStdString();
+  const QStringList texts = wordtest::libreoffice::Texts({odt, out}, &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(texts.value(1), texts.value(0));
+  EXPECT_TRUE(texts.value(1).contains(QStringLiteral("Quote A")));
+}
+
 // The model without its bookmarks: splitting by headings cuts the
 // bookmarks that span a chapter, and a cut bookmark is not carried.
 QString WithoutBookmarks(const QString& model) {
