@@ -158,6 +158,12 @@ RangePtr DocumentImpl::MakeRange(int start, int end) {
   return std::make_shared<RangeImpl>(shared_from_this(), Index().NewAnchor(start, end));
 }
 
+MergeIds& DocumentImpl::Ids() {
+  State& s = S();
+  if (!s.mergeIds) s.mergeIds = std::make_shared<MergeIds>(MergeIds::Scan(*s.pkg, s.mainPart));
+  return *s.mergeIds;
+}
+
 StyleTable& DocumentImpl::Styles_() {
   State& s = S();
   if (!s.styles) {

@@ -108,8 +108,11 @@ public:
   RangePtr MakeRange(int start, int end);
   StyleTable& Styles_();
   void StylesChanged();
-  // Code that adds list, note, comment, bookmark or drawing ids without the
-  // merge's counters calls this, so the next merge scans again.
+  // The document's id counters (list, note, comment, bookmark, revision,
+  // drawing ids, bookmark names, paragraph ids), scanned on first use. Code
+  // that adds such ids takes them from here, or calls InvalidateMergeIds so
+  // the next merge scans again.
+  MergeIds& Ids();
   void InvalidateMergeIds() { S().mergeIds.reset(); }
   // Frees the state and the window (the document is closed afterwards).
   void Free();

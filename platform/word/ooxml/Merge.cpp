@@ -122,7 +122,7 @@ private:
   void Prepare() {
     Package& src = st.src;
     Package& dst = st.dst;
-    st.ids = FState.mergeIds ? *FState.mergeIds : MergeIds::Scan(dst, st.dstMain);
+    st.ids = FDoc.Ids();  // a working copy: the document's counters move only at commit
     const pugi::xml_node srcRoot = src.Dom(st.srcMain).document_element();
     const pugi::xml_node dstRoot = dst.Dom(st.dstMain).document_element();
 
@@ -207,7 +207,12 @@ private:
       const QString settings = dst.RelatedPart(st.dstMain, rel::Type("settings"));
       if (!settings.isEmpty() && dst.HasPart(settings)) dst.Dom(settings);  // fails now rather than later
     }
-    if (FRuleB) FProps = docpropsmerge::Read(src);
+    if (FRuleB) {
+      FProps = docpropsmerge::Read(src);
+      // The target's property parts are read now, so the commit cannot fail on them.
+      for (const Relationship& r : dst.Rels(QStringLiteral("/")).Items())
+        if (r.type == QLatin1String(rel::coreProperties) && !r.external && dst.HasPart(r.targetPart)) dst.Dom(r.targetPart);
+    }
   }
 
   // ------------------------------------------------------------ commit

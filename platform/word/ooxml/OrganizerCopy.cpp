@@ -50,7 +50,7 @@ void OrganizerCopyStyle(ApplicationImpl& app, OrganizerSources& sources, const Q
   DocumentImpl::State& ds = dest->S();
   MergeState st(*srcPkg, srcMain, *ds.pkg, ds.mainPart);
   st.fileName = source;
-  st.ids = ds.mergeIds ? *ds.mergeIds : MergeIds::Scan(*ds.pkg, ds.mainPart);
+  st.ids = dest->Ids();
   definitions::Roots roots = definitions::Read(st);
   pugi::xml_node style;
   const QString wanted = StyleTable::NameLocal(name);
