@@ -68,6 +68,7 @@ private:
 
   ApplicationConfig FConfig;
   std::shared_ptr<ConverterBackend> FConverter;
+  FileConvertersPtr FFileConverters;
   AppEvents FEvents;
   WindowHostPtr FHost;
   std::vector<std::shared_ptr<DocumentImpl>> FDocs;       // opening order

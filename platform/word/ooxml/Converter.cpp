@@ -73,11 +73,6 @@ QString FilterForSaveFormat(int format) {
   return f ? QString::fromLatin1(f->filter) : QString();
 }
 
-QString ExtensionForSaveFormat(int format) {
-  const FormatFilter* f = FilterOf(format);
-  return f ? QString::fromLatin1(f->ext) : QString();
-}
-
 ConvertedFilePtr ToDocx(ConverterBackend& backend, const QString& path) {
   if (!backend.available())
     throw WordError(WordError::ConverterMissing, MissingMessage(ExtractFileExt(path), true));

@@ -56,8 +56,6 @@ QString MissingMessage(const QString& extension, bool opening);
 // The filter that writes a file of that save format ("doc:MS Word 97" for
 // 0), or "" when LibreOffice does not write it for us.
 QString FilterForSaveFormat(int format);
-// The extension (no dot) LibreOffice gives a file of that save format.
-QString ExtensionForSaveFormat(int format);
 
 // The content of a file that is not a native Word package (.doc, .rtf,
 // .odt, Strict Open XML, ...) as a temporary .docx. The merge engine reads

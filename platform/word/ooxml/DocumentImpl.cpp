@@ -5,9 +5,13 @@
 
 #include "ApplicationImpl.h"
 #include "AtomicFile.h"
+#include "BibliographyImpl.h"
 #include "BlankDocument.h"
 #include "Converter.h"
 #include "DocProps.h"
+#include "FileConvertersImpl.h"
+#include "HyperlinksImpl.h"
+#include "InlineShapesImpl.h"
 #include "Package.h"
 #include "ParagraphsImpl.h"
 #include "RangeImpl.h"
@@ -15,6 +19,8 @@
 #include "SettingsPart.h"
 #include "Statistics.h"
 #include "StylesImpl.h"
+#include "TablesImpl.h"
+#include "TablesOfContentsImpl.h"
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
@@ -37,24 +43,7 @@ bool IsTextFormat(int f) {
          f == wd::wdFormatDOSTextLineBreaks || f == wd::wdFormatUnicodeText;
 }
 
-bool IsConverterFormat(int f) {
-  return f == wd::wdFormatDocument || f == wd::wdFormatRTF || f == wd::wdFormatOpenDocumentText || f == wd::wdFormatPDF;
-}
-
-// The format a target's extension asks for; -1 when it names none.
-int FormatOfExtension(const QString& path) {
-  const QString ext = ExtractFileExt(path).toLower();
-  if (ext == QLatin1String(".docx")) return wd::wdFormatXMLDocument;
-  if (ext == QLatin1String(".docm")) return wd::wdFormatXMLDocumentMacroEnabled;
-  if (ext == QLatin1String(".dotx")) return wd::wdFormatXMLTemplate;
-  if (ext == QLatin1String(".dotm")) return wd::wdFormatXMLTemplateMacroEnabled;
-  if (ext == QLatin1String(".txt")) return wd::wdFormatUnicodeText;
-  if (ext == QLatin1String(".doc")) return wd::wdFormatDocument;
-  if (ext == QLatin1String(".rtf")) return wd::wdFormatRTF;
-  if (ext == QLatin1String(".odt")) return wd::wdFormatOpenDocumentText;
-  if (ext == QLatin1String(".pdf")) return wd::wdFormatPDF;
-  return -1;
-}
+bool IsConverterFormat(int f) { return !converter::FilterForSaveFormat(f).isEmpty(); }
 
 // Saving as a macro-free type drops the macro project, as Word does.
 void RemoveMacros(Package& pkg, const QString& mainPart) {
@@ -203,11 +192,26 @@ StylesPtr DocumentImpl::Styles() {
   S();
   return std::make_shared<StylesImpl>(shared_from_this());
 }
-TablesPtr DocumentImpl::Tables() { S(); RaiseNotImplemented("Document::Tables"); }
-HyperlinksPtr DocumentImpl::Hyperlinks() { S(); RaiseNotImplemented("Document::Hyperlinks"); }
-InlineShapesPtr DocumentImpl::InlineShapes() { S(); RaiseNotImplemented("Document::InlineShapes"); }
-TablesOfContentsPtr DocumentImpl::TablesOfContents() { S(); RaiseNotImplemented("Document::TablesOfContents"); }
-BibliographyPtr DocumentImpl::Bibliography() { S(); RaiseNotImplemented("Document::Bibliography"); }
+TablesPtr DocumentImpl::Tables() {
+  S();
+  return std::make_shared<TablesImpl>(shared_from_this());
+}
+HyperlinksPtr DocumentImpl::Hyperlinks() {
+  S();
+  return std::make_shared<HyperlinksImpl>(shared_from_this());
+}
+InlineShapesPtr DocumentImpl::InlineShapes() {
+  S();
+  return std::make_shared<InlineShapesImpl>(shared_from_this());
+}
+TablesOfContentsPtr DocumentImpl::TablesOfContents() {
+  S();
+  return std::make_shared<TablesOfContentsImpl>(shared_from_this());
+}
+BibliographyPtr DocumentImpl::Bibliography() {
+  S();
+  return std::make_shared<BibliographyImpl>(shared_from_this());
+}
 namespace {
 class ValueProperty : public word::DocumentProperty {
 public:
@@ -362,7 +366,7 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
     throw WordError(WordError::ReadOnly,
                     QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
 
-  int format = args.FileFormat ? *args.FileFormat : FormatOfExtension(target);
+  int format = args.FileFormat ? *args.FileFormat : SaveFormatOfExtension(ExtractFileExt(target));
   if (format == wd::wdFormatDocumentDefault) format = wd::wdFormatXMLDocument;
   if (!args.FileFormat && format < 0) format = s.format;
   std::optional<text::Encoding> encoding;

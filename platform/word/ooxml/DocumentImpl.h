@@ -52,6 +52,7 @@ public:
     std::shared_ptr<CleanupBaseline> cleanupBaseline;
     std::optional<int> zoom;  // set through the view; written at the next save
     PendingLineNumbering pendingLineNumbering;  // of sections without active numbering
+    int tocFormat = wd::wdTOCTemplate;  // kept; has no effect
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);

@@ -113,7 +113,7 @@ ConvertedFilePtr LibreOfficeConverter::convert(const QString& inPath, const QStr
   const QString ext = ExtractFileExt(inPath).toLower();
   const QString in = work->filePath(QStringLiteral("in") + ext);
   const QString outDir = work->filePath(QStringLiteral("out"));
-  if (!QFile::copy(inPath, in) || !QDir().mkdir(outDir))
+  if (!QFile::copy(inPath, in) || ::mkdir(QFile::encodeName(outDir).constData(), 0700) != 0)
     throw WordError(WordError::ConversionFailed,
                     QStringLiteral("LibreOffice could not convert %1: the file could not be copied to a "
                                    "temporary folder.")

@@ -2,6 +2,7 @@
 
 #include "BlankDocument.h"
 #include "Converter.h"
+#include "FileConvertersImpl.h"
 #include "Package.h"
 #include "Xml.h"
 #include "XmlNames.h"
@@ -50,16 +51,11 @@ void NormalizeBody(pugi::xml_node body) {
   else body.append_child("w:p");
 }
 
-// The format a converted document saves back to: the one its name says,
-// when LibreOffice writes it; a Strict package comes back as a Transitional
-// .docx (nothing here writes Strict).
+// The format a converted document saves back to: the one its name says
+// when that format is also written; a Strict package comes back as a
+// Transitional .docx (nothing here writes Strict).
 int ConvertedFormat(const QString& ext, bool strict) {
-  if (strict) return wd::wdFormatXMLDocument;
-  const QString e = ext.toLower();
-  if (e == QLatin1String(".doc")) return wd::wdFormatDocument;
-  if (e == QLatin1String(".rtf")) return wd::wdFormatRTF;
-  if (e == QLatin1String(".odt")) return wd::wdFormatOpenDocumentText;
-  return -1;
+  return strict ? wd::wdFormatXMLDocument : SaveFormatOfExtension(ext, true);
 }
 
 // A file LibreOffice reads for us, as a native document over its temporary
