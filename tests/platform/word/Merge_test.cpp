@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -462,6 +463,36 @@ TEST_F(MergeTest, CopySendsTextAndADocumentToTheClipboard) {
   DocumentPtr pasted = app->Documents()->Open({.FileName = path});
   EXPECT_EQ(pasted->Content()->Text(), QStringLiteral("two\r"));
   EXPECT_EQ(doc->Content()->Text(), QStringLiteral("one\rtwo\rthree\r"));
+}
+
+// The table of contents adds "_Toc" bookmarks after the merge allocator has
+// scanned the document; a later insert must not hand out their ids again.
+TEST_F(MergeTest, BookmarkIdsStayUniqueAfterATableOfContents) {
+  const QString rich = Rich(QStringLiteral("T"));
+  DocumentPtr doc = Blank();
+  doc->Range(0, 0)->InsertFile({.FileName = rich});
+  RangePtr end = doc->Content();
+  end->Collapse(wd::wdCollapseEnd);
+  end->InsertParagraphAfter();
+  end->Collapse(wd::wdCollapseEnd);
+  end->SetText(QStringLiteral("Heading after"));
+  end->SetStyle(wd::wdStyleHeading1);
+  TocAddArgs args;
+  args.Range = doc->Range(0, 0);
+  args.UseHeadingStyles = true;
+  doc->TablesOfContents()->Add(args);
+  end = doc->Content();
+  end->Collapse(wd::wdCollapseEnd);
+  end->InsertParagraphAfter();
+  end->Collapse(wd::wdCollapseEnd);
+  end->InsertFile({.FileName = rich});
+  const QString out = SaveChecked(doc, QStringLiteral("toc-then-insert.docx"));
+  const QString body = QString::fromUtf8(src::PartOf(out, QStringLiteral("/word/document.xml")));
+  QStringList ids;
+  static const QRegularExpression start(QStringLiteral("<w:bookmarkStart [^>]*w:id=\"(\\d+)\""));
+  for (auto it = start.globalMatch(body); it.hasNext();) ids << it.next().captured(1);
+  EXPECT_GE(ids.size(), 3);
+  EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(u',').toStdString();
 }
 
 }  // namespace
