@@ -2,7 +2,7 @@
 // every cell set per document, as the outline report does), and a table of
 // contents over a long document.
 // The layer's internals build the template table.
-#include "../../platform/word/ooxml/DocumentImpl.h"
+#include "DocumentImpl.h"
 #include "WordApi.h"
 
 #include <benchmark/benchmark.h>

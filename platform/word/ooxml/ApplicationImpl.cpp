@@ -2,8 +2,12 @@
 
 #include "AppObjects.h"
 #include "BlankDocument.h"
+#include "Converter.h"
 #include "DocProps.h"
 #include "DocumentImpl.h"
+#include "FileConvertersImpl.h"
+#include "LibreOfficeConverter.h"
+#include "TemplateDocument.h"
 #include "Package.h"
 #include "PartName.h"
 #include "XmlNames.h"
@@ -39,47 +43,6 @@ ApplicationPtr Application::Connect(bool useExisting) {
 
 namespace ooxml {
 
-namespace {
-
-// A document made from a template: the template's package with an empty
-// body, no notes or comments, and fresh document properties.
-LoadedFile FromTemplate(const QString& path, bool newTemplate, const QString& version, const QDateTime& now) {
-  LoadedFile file = CheckNative(Package::Open(path));
-  Package& pkg = *file.pkg;
-  EmptyBody(pkg.Dom(file.mainPart).document_element().child("w:body"));
-  pkg.MarkDirty(file.mainPart);
-  for (const char* type : {"footnotes", "endnotes"}) {
-    const QString part = pkg.RelatedPart(file.mainPart, rel::Type(type));
-    if (part.isEmpty() || !pkg.HasPart(part)) continue;
-    pugi::xml_node root = pkg.Dom(part).document_element();
-    for (pugi::xml_node n = root.first_child(); n;) {
-      const pugi::xml_node next = n.next_sibling();
-      const QString kind = QString::fromUtf8(n.attribute("w:type").value());
-      if (kind.isEmpty() || kind == QLatin1String("normal")) root.remove_child(n);
-      n = next;
-    }
-    pkg.MarkDirty(part);
-  }
-  const QString ms = QStringLiteral("http://schemas.microsoft.com/office/");
-  for (const QString& type : {rel::Type("comments"), ms + QStringLiteral("2011/relationships/commentsExtended"),
-                              ms + QStringLiteral("2016/09/relationships/commentsIds"),
-                              ms + QStringLiteral("2018/08/relationships/commentsExtensible")}) {
-    const QString part = pkg.RelatedPart(file.mainPart, type);
-    if (part.isEmpty() || !pkg.HasPart(part)) continue;
-    pugi::xml_node root = pkg.Dom(part).document_element();
-    while (root.first_child()) root.remove_child(root.first_child());
-    pkg.MarkDirty(part);
-  }
-  docprops::Reset(pkg, version, now);
-  const bool macro = file.format == wd::wdFormatXMLDocumentMacroEnabled || file.format == wd::wdFormatXMLTemplateMacroEnabled;
-  file.format = newTemplate ? (macro ? wd::wdFormatXMLTemplateMacroEnabled : wd::wdFormatXMLTemplate)
-                            : wd::wdFormatXMLDocument;
-  pkg.Types().SetOverride(file.mainPart, blank::MainContentType(newTemplate && macro, newTemplate));
-  return file;
-}
-
-}  // namespace
-
 ApplicationImpl::ApplicationImpl(ApplicationConfig config)
     : FConfig(std::move(config)), FHost(std::make_shared<HeadlessWindowHost>()), FThread(QThread::currentThread()) {}
 
@@ -110,10 +73,7 @@ DocumentPtr ApplicationImpl::ActiveDocument() {
 
 WindowPtr ApplicationImpl::ActiveWindow() { return ActiveDocument()->ActiveWindow(); }
 
-SelectionPtr ApplicationImpl::Selection() {
-  ActiveDocument();
-  RaiseNotImplemented("Application::Selection");
-}
+SelectionPtr ApplicationImpl::Selection() { return ActiveWindow()->Selection(); }
 
 bool ApplicationImpl::ScreenUpdating() { return FScreenUpdating; }
 
@@ -129,12 +89,25 @@ OptionsPtr ApplicationImpl::Options() { return std::make_shared<OptionsImpl>(sha
 bool ApplicationImpl::Visible() { return FVisible; }
 void ApplicationImpl::SetVisible(bool on) { FVisible = on; }
 TemplatePtr ApplicationImpl::NormalTemplate() { return std::make_shared<TemplateImpl>(shared_from_this()); }
-FileConvertersPtr ApplicationImpl::FileConverters() { RaiseNotImplemented("Application::FileConverters"); }
+// Made once: whether LibreOffice can run is asked only the first time.
+FileConvertersPtr ApplicationImpl::FileConverters() {
+  CheckThread();
+  if (!FFileConverters) FFileConverters = std::make_shared<FileConvertersImpl>(Converter()->available());
+  return FFileConverters;
+}
 COMAddInsPtr ApplicationImpl::COMAddIns() { return std::make_shared<ComAddInsImpl>(shared_from_this()); }
 
 void ApplicationImpl::OrganizerCopy(const QString&, const QString&, const QString&, int) {
   RaiseNotImplemented("Application::OrganizerCopy");
 }
+
+std::shared_ptr<ConverterBackend> ApplicationImpl::Converter() {
+  if (!FConverter)
+    FConverter = std::make_shared<LibreOfficeConverter>(converter::FindProgram(FConfig), FConfig.converterTimeoutMs);
+  return FConverter;
+}
+
+void ApplicationImpl::SetConverter(std::shared_ptr<ConverterBackend> backend) { FConverter = std::move(backend); }
 
 void ApplicationImpl::SetWindowHost(WindowHostPtr host) { FHost = std::move(host); }
 
@@ -167,7 +140,7 @@ DocumentPtr ApplicationImpl::Open(const OpenArgs& args) {
     if (pw->has_value() && !(*pw)->isEmpty())
       throw WordError(WordError::NotAvailable, QStringLiteral("Password-protected documents are not supported."));
 
-  LoadedFile file = LoadFile(path, args, FConfig, qn::Clock().Now());
+  LoadedFile file = LoadFile(path, args, FConfig, qn::Clock().Now(), *Converter());
   const bool visible = args.Visible.value_or(true);
   auto doc = std::make_shared<DocumentImpl>(weak_from_this(), std::move(file), path, true, visible);
   doc->S().readOnly = args.ReadOnly.value_or(false) || !fi.isWritable();
@@ -191,7 +164,9 @@ DocumentPtr ApplicationImpl::Add(const AddArgs& args) {
   } else {
     const QFileInfo fi(QDir(QDir::currentPath()).absoluteFilePath(templ));
     if (!fi.isFile()) throw WordError(WordError::FileNotFound, msg::FileNotFound(fi.absoluteFilePath()));
-    file = FromTemplate(fi.canonicalFilePath(), newTemplate, FConfig.version, now);
+    OpenArgs read;
+    read.ReadOnly = true;
+    file = FromTemplate(LoadFile(fi.canonicalFilePath(), read, FConfig, now, *Converter()), newTemplate, FConfig.version, now);
   }
   const QString name = QStringLiteral("Document%1").arg(++FNewCount);
   auto doc = std::make_shared<DocumentImpl>(weak_from_this(), std::move(file), name, false, args.Visible.value_or(true));

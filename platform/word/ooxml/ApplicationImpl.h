@@ -11,6 +11,7 @@
 
 namespace word::ooxml {
 
+class ConverterBackend;
 class DocumentImpl;
 
 class ApplicationImpl : public word::Application, public std::enable_shared_from_this<ApplicationImpl> {
@@ -54,6 +55,10 @@ public:
   // The open document with that full name (case-sensitive), or nullptr.
   std::shared_ptr<DocumentImpl> FindOpen(const QString& fullName) const;
   void CheckThread() const;
+  // The converter for formats other than OOXML and text (LibreOffice unless
+  // a test put another in); made on first use.
+  std::shared_ptr<ConverterBackend> Converter();
+  void SetConverter(std::shared_ptr<ConverterBackend> backend);  // tests
 
 private:
   void Register(const std::shared_ptr<DocumentImpl>& doc, bool isNew);
@@ -61,6 +66,8 @@ private:
   void RaiseActivation(const std::shared_ptr<DocumentImpl>& doc);
 
   ApplicationConfig FConfig;
+  std::shared_ptr<ConverterBackend> FConverter;
+  FileConvertersPtr FFileConverters;
   AppEvents FEvents;
   WindowHostPtr FHost;
   std::vector<std::shared_ptr<DocumentImpl>> FDocs;       // opening order

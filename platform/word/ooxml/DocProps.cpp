@@ -91,11 +91,12 @@ void TouchCore(Package& pkg, const QDateTime& now) {
   pkg.MarkDirty(part);
 }
 
-void TouchApp(Package& pkg, const QString& version) {
-  const QString part = AppPart(pkg);
+void TouchApp(Package& pkg, const QString& version, const std::optional<AppStatistics>& stats) {
+  QString part = AppPart(pkg);
   if (part.isEmpty()) {
     Attach(pkg, QLatin1String(kAppPart), QLatin1String(ct::app), rel::Type("extended-properties"), NewApp(version));
-    return;
+    if (!stats) return;
+    part = QLatin1String(kAppPart);
   }
   pugi::xml_document& doc = pkg.Dom(part);
   pugi::xml_node root = doc.document_element();
@@ -108,6 +109,14 @@ void TouchApp(Package& pkg, const QString& version) {
   };
   set("Application", QLatin1String(kApplicationName));
   set("AppVersion", AppVersion(version));
+  if (stats) {
+    set("Pages", QString::number(stats->pages));
+    set("Words", QString::number(stats->words));
+    set("Characters", QString::number(stats->characters));
+    set("CharactersWithSpaces", QString::number(stats->charactersWithSpaces));
+    set("Lines", QString::number(stats->lines));
+    set("Paragraphs", QString::number(stats->paragraphs));
+  }
   if (changed) pkg.MarkDirty(part);
 }
 

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace word::ooxml {
 
 class Package;
@@ -29,9 +31,15 @@ QByteArray NewApp(const QString& version);
 // At save: modified = now, a numeric revision counts up; the part (with its
 // relationship and content type) is created when missing.
 void TouchCore(Package& pkg, const QDateTime& now);
-// At save: Application and AppVersion are ours; other elements are kept.
-// The part is created when missing.
-void TouchApp(Package& pkg, const QString& version);
+// The statistics app.xml carries (ours at every save: values written by
+// other programs are not trusted).
+struct AppStatistics {
+  int pages = 1, words = 0, characters = 0, charactersWithSpaces = 0, lines = 1, paragraphs = 0;
+};
+
+// At save: Application and AppVersion are ours, and so are the statistics
+// when given; other elements are kept. The part is created when missing.
+void TouchApp(Package& pkg, const QString& version, const std::optional<AppStatistics>& stats = std::nullopt);
 
 // Replaces both parts by fresh ones (a document made from a template).
 void Reset(Package& pkg, const QString& version, const QDateTime& now);

@@ -6,11 +6,14 @@
 #include "BlankDocument.h"
 #include "Converter.h"
 #include "DocProps.h"
+#include "FileConvertersImpl.h"
 #include "HyperlinksImpl.h"
 #include "InlineShapesImpl.h"
 #include "Package.h"
 #include "ParagraphsImpl.h"
 #include "RangeImpl.h"
+#include "SectionsImpl.h"
+#include "SettingsPart.h"
 #include "Statistics.h"
 #include "StylesImpl.h"
 #include "TablesImpl.h"
@@ -18,6 +21,7 @@
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
+#include "SettingsValues.h"
 #include "clock/Clock.h"
 
 #include <QFileInfo>
@@ -36,24 +40,7 @@ bool IsTextFormat(int f) {
          f == wd::wdFormatDOSTextLineBreaks || f == wd::wdFormatUnicodeText;
 }
 
-bool IsConverterFormat(int f) {
-  return f == wd::wdFormatDocument || f == wd::wdFormatRTF || f == wd::wdFormatOpenDocumentText || f == wd::wdFormatPDF;
-}
-
-// The format a target's extension asks for; -1 when it names none.
-int FormatOfExtension(const QString& path) {
-  const QString ext = ExtractFileExt(path).toLower();
-  if (ext == QLatin1String(".docx")) return wd::wdFormatXMLDocument;
-  if (ext == QLatin1String(".docm")) return wd::wdFormatXMLDocumentMacroEnabled;
-  if (ext == QLatin1String(".dotx")) return wd::wdFormatXMLTemplate;
-  if (ext == QLatin1String(".dotm")) return wd::wdFormatXMLTemplateMacroEnabled;
-  if (ext == QLatin1String(".txt")) return wd::wdFormatUnicodeText;
-  if (ext == QLatin1String(".doc")) return wd::wdFormatDocument;
-  if (ext == QLatin1String(".rtf")) return wd::wdFormatRTF;
-  if (ext == QLatin1String(".odt")) return wd::wdFormatOpenDocumentText;
-  if (ext == QLatin1String(".pdf")) return wd::wdFormatPDF;
-  return -1;
-}
+bool IsConverterFormat(int f) { return !converter::FilterForSaveFormat(f).isEmpty(); }
 
 // Saving as a macro-free type drops the macro project, as Word does.
 void RemoveMacros(Package& pkg, const QString& mainPart) {
@@ -81,6 +68,7 @@ DocumentImpl::DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, 
       FFullName(std::move(fullName)),
       FVisible(visible),
       FThread(QThread::currentThread()) {
+  FState->converted = std::move(file.converted);
   FState->pkg = std::move(file.pkg);
   FState->mainPart = file.mainPart;
   FState->format = file.format;
@@ -144,8 +132,11 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   StoryIndex& ix = Index();
   const EditSpan span = fn(ix);
   ix.ShiftAnchors(span.x, span.d, span.i, self);
+  if (!s.pendingLineNumbering.empty()) PurgePendingLineNumbering(s.pendingLineNumbering, ix);
   s.pkg->MarkDirty(s.mainPart);
   s.saved = false;
+  if (auto app = App(); app && FVisible && app->ScreenUpdating())
+    if (WindowHostPtr host = app->Host()) host->contentChanged(shared_from_this(), span.x);
 }
 
 RangePtr DocumentImpl::MakeRange(int start, int end) {
@@ -175,14 +166,18 @@ RangePtr DocumentImpl::Range(std::optional<int> Start, std::optional<int> End) {
   const int len = Index().Length();
   const int s = Start.value_or(0), e = End.value_or(len);
   if (s < 0 || e < 0) throw WordError(WordError::OutOfRange, QStringLiteral("The value is out of range."));
-  const int cs = std::min(s, len), ce = std::min(e, len);
+  int cs = std::min(s, len), ce = std::min(e, len);
+  if (cs == ce && cs == len) cs = ce = len - 1;  // nothing sits after the final mark
   return MakeRange(std::min(cs, ce), std::max(cs, ce));
 }
 ParagraphsPtr DocumentImpl::Paragraphs() {
   S();
   return std::make_shared<ParagraphsImpl>(shared_from_this());
 }
-SectionsPtr DocumentImpl::Sections() { S(); RaiseNotImplemented("Document::Sections"); }
+SectionsPtr DocumentImpl::Sections() {
+  S();
+  return std::make_shared<SectionsImpl>(shared_from_this());
+}
 StylesPtr DocumentImpl::Styles() {
   S();
   return std::make_shared<StylesImpl>(shared_from_this());
@@ -218,9 +213,18 @@ private:
 };
 }  // namespace
 
+// The statistics of the main story; lines and pages only when asked for,
+// since they need the layout estimate.
+static TextCounts Counts(DocumentImpl& doc, bool layout) {
+  DocumentImpl::State& s = doc.S();
+  if (!layout) return CountStory(doc.Index());
+  LayoutEstimator estimator;
+  return CountStory(doc.Index(), &estimator, &doc.Styles_(), settings::DefaultTabStop(*s.pkg, s.mainPart));
+}
+
 DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
   State& s = S();
-  const TextCounts c = CountStory(Index());
+  const TextCounts c = Counts(*this, index == wd::wdPropertyPages || index == wd::wdPropertyLines);
   QVariant v;
   switch (index) {
     case wd::wdPropertyPages: v = c.pages; break;
@@ -236,8 +240,11 @@ DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
   return std::make_shared<ValueProperty>(v);
 }
 
-int DocumentImpl::ComputeStatistics(int Statistic, std::optional<bool>) {
-  const TextCounts c = CountStory(Index());
+int DocumentImpl::ComputeStatistics(int Statistic, std::optional<bool> IncludeFootnotesAndEndnotes) {
+  S();
+  if (IncludeFootnotesAndEndnotes.value_or(false))
+    throw WordError(WordError::NotAvailable, QStringLiteral("Statistics of notes are not supported."));
+  const TextCounts c = Counts(*this, Statistic == wd::wdStatisticLines || Statistic == wd::wdStatisticPages);
   switch (Statistic) {
     case wd::wdStatisticWords: return c.words;
     case wd::wdStatisticLines: return c.lines;
@@ -264,8 +271,8 @@ void DocumentImpl::Protect(int Type, std::optional<bool>, std::optional<QString>
 }
 
 void DocumentImpl::Unprotect(std::optional<QString>) { S().protection = wd::wdNoProtection; }
-bool DocumentImpl::TrackRevisions() { S(); RaiseNotImplemented("Document::TrackRevisions"); }
-void DocumentImpl::SetTrackRevisions(bool) { S(); RaiseNotImplemented("Document::SetTrackRevisions"); }
+bool DocumentImpl::TrackRevisions() { return SettingsPart(*this).Flag("w:trackRevisions"); }
+void DocumentImpl::SetTrackRevisions(bool on) { SettingsPart(*this).SetFlag("w:trackRevisions", on); }
 QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
 
 InsertReport DocumentImpl::LastInsertReport() {
@@ -318,6 +325,11 @@ bool DocumentImpl::SaveInPlace() {
                     QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
   // Unchanged documents whose file is still there are not written again.
   if (s.saved && QFileInfo::exists(FFullName)) return true;
+  if (s.format < 0)
+    throw WordError(WordError::NotAvailable,
+                    QStringLiteral("%1 was converted from a format that cannot be written back. Use SaveAs to save it "
+                                   "in another format.")
+                        .arg(Name()));
   WriteTo(FFullName, s.format, s.textEncoding);
   return true;
 }
@@ -347,7 +359,7 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
     throw WordError(WordError::ReadOnly,
                     QStringLiteral("%1 is read-only. Use SaveAs to save it under another name.").arg(Name()));
 
-  int format = args.FileFormat ? *args.FileFormat : FormatOfExtension(target);
+  int format = args.FileFormat ? *args.FileFormat : SaveFormatOfExtension(ExtractFileExt(target));
   if (format == wd::wdFormatDocumentDefault) format = wd::wdFormatXMLDocument;
   if (!args.FileFormat && format < 0) format = s.format;
   std::optional<text::Encoding> encoding;
@@ -360,6 +372,7 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
     else if (!encoding) encoding = format == wd::wdFormatUnicodeText ? text::Encoding::Utf16LE : text::Encoding::Utf8;
   }
   WriteTo(target, format, encoding);
+  if (format == wd::wdFormatPDF) return;  // an export: the document stays what and where it was
   FFullName = target;
   s.hasFile = true;
   s.readOnly = false;
@@ -376,7 +389,11 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     if (!macro) RemoveMacros(pkg, s.mainPart);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     docprops::TouchCore(pkg, qn::Clock().Now());
-    docprops::TouchApp(pkg, config.version);
+    if (s.zoom) settings::WriteZoom(pkg, s.mainPart, *s.zoom);
+    const TextCounts c = Counts(*this, true);
+    docprops::TouchApp(pkg, config.version,
+                       docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,
+                                               c.paragraphs});
     pkg.SaveTo(target);
     s.textEncoding.reset();
   } else if (IsTextFormat(format)) {
@@ -387,7 +404,12 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     AtomicReplace(real, [&](const QString& temp) { WriteFileBytes(temp, bytes); });
     s.textEncoding = enc;
   } else if (IsConverterFormat(format)) {
-    converter::RequireForSave(config, target);
+    if (!app) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());
+    docprops::TouchCore(*s.pkg, qn::Clock().Now());
+    docprops::TouchApp(*s.pkg, config.version);
+    converter::SavePackageAs(*app->Converter(), *s.pkg, s.mainPart, format, target);
+    if (format == wd::wdFormatPDF) return;
+    s.textEncoding.reset();
   } else {
     throw WordError(WordError::NotAvailable, QStringLiteral("Saving in the format %1 is not supported.").arg(format));
   }

@@ -3,6 +3,7 @@
 // as long as handles refer to it, and then answers only IsClosed().
 #pragma once
 
+#include "LineNumberingImpl.h"
 #include "Loader.h"
 #include "StoryIndex.h"
 #include "StyleTable.h"
@@ -29,6 +30,7 @@ struct EditSpan {
 class DocumentImpl : public word::Document, public std::enable_shared_from_this<DocumentImpl> {
 public:
   struct State {
+    ConvertedFilePtr converted;  // the converter's file pkg reads from (outlives it)
     std::unique_ptr<Package> pkg;
     QString mainPart;
     int format = wd::wdFormatXMLDocument;
@@ -41,6 +43,8 @@ public:
     int protection = wd::wdNoProtection;
     std::unique_ptr<StyleTable> styles;  // built on first use
     QString stylesPart;
+    std::optional<int> zoom;  // set through the view; written at the next save
+    PendingLineNumbering pendingLineNumbering;  // of sections without active numbering
     int tocFormat = wd::wdTOCTemplate;  // kept; has no effect
   };
 

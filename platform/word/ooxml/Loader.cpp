@@ -2,6 +2,7 @@
 
 #include "BlankDocument.h"
 #include "Converter.h"
+#include "FileConvertersImpl.h"
 #include "Package.h"
 #include "Xml.h"
 #include "XmlNames.h"
@@ -35,6 +36,8 @@ bool IsNativeExtension(const QString& ext) {
 
 // A body that does not end in a paragraph gets an empty one before its
 // section properties, as Word does; a body without any paragraph gets one.
+// So does a body whose last paragraph ends a section: the final paragraph
+// mark cannot be a section break.
 void NormalizeBody(pugi::xml_node body) {
   pugi::xml_node sectPr = body.child("w:sectPr");
   pugi::xml_node lastBlock;
@@ -43,19 +46,39 @@ void NormalizeBody(pugi::xml_node body) {
     lastBlock = c;
     break;
   }
-  if (lastBlock && std::strcmp(lastBlock.name(), "w:p") == 0) return;
+  if (lastBlock && std::strcmp(lastBlock.name(), "w:p") == 0 && !lastBlock.child("w:pPr").child("w:sectPr")) return;
   if (sectPr) body.insert_child_before("w:p", sectPr);
   else body.append_child("w:p");
 }
 
-[[noreturn]] void RaiseStrict(const ApplicationConfig& config, const QString& path) {
-  if (converter::FindProgram(config).isEmpty())
+// The format a converted document saves back to: the one its name says
+// when that format is also written; a Strict package comes back as a
+// Transitional .docx (nothing here writes Strict).
+int ConvertedFormat(const QString& ext, bool strict) {
+  return strict ? wd::wdFormatXMLDocument : SaveFormatOfExtension(ext, true);
+}
+
+// A file LibreOffice reads for us, as a native document over its temporary
+// .docx.
+LoadedFile ViaConverter(ConverterBackend& converter, const QString& path, bool strict) {
+  if (strict && !converter.available())
     throw WordError(WordError::NotAvailable,
                     QStringLiteral("Strict Open XML documents are not supported without LibreOffice (soffice): %1. "
                                    "Install the Debian package libreoffice-writer-nogui, or save the file as a "
                                    "Word Document (.docx).")
                         .arg(path));
-  converter::RequireForOpen(config, path);
+  ConvertedFilePtr converted = converter::ToDocx(converter, path);
+  LoadedFile out;
+  try {
+    out = CheckNative(Package::Open(converted->Path()));
+  } catch (const WordError& e) {
+    throw WordError(WordError::ConversionFailed,
+                    QStringLiteral("LibreOffice could not convert %1: its result is not a usable Word document (%2).")
+                        .arg(path, e.Message()));
+  }
+  out.converted = std::move(converted);
+  out.format = ConvertedFormat(ExtractFileExt(path), strict);
+  return out;
 }
 
 }  // namespace
@@ -130,7 +153,8 @@ LoadedFile FromText(const QString& text, text::Encoding encoding, const QString&
   return out;
 }
 
-LoadedFile LoadFile(const QString& path, const OpenArgs& args, const ApplicationConfig& config, const QDateTime& now) {
+LoadedFile LoadFile(const QString& path, const OpenArgs& args, const ApplicationConfig& config, const QDateTime& now,
+                    ConverterBackend& converter) {
   const QByteArray head = Head(path, 8);
   const QString ext = ExtractFileExt(path);
   if (head.startsWith("PK")) {
@@ -144,7 +168,7 @@ LoadedFile LoadFile(const QString& path, const OpenArgs& args, const Application
     } catch (const WordError& e) {
       RaiseDamaged(path, e.Message());
     }
-    if (!opc && !IsNativeExtension(ext)) converter::RequireForOpen(config, path);
+    if (!opc && !IsNativeExtension(ext)) return ViaConverter(converter, path, false);
     bool strict = false;
     LoadedFile out;
     try {
@@ -152,17 +176,17 @@ LoadedFile LoadFile(const QString& path, const OpenArgs& args, const Application
       if (!IsNativeExtension(ext)) {
         const QString main = pkg->MainPart(&strict);
         if (!strict && !main.isEmpty() && !ct::IsWordMain(pkg->ContentType(main)))
-          converter::RequireForOpen(config, path);
+          return ViaConverter(converter, path, false);
       }
       out = CheckNative(std::move(pkg), &strict);
     } catch (const WordError& e) {
       if (e.kind() != WordError::Damaged) throw;
       RaiseDamaged(path, e.Message());
     }
-    if (strict) RaiseStrict(config, path);
+    if (strict) return ViaConverter(converter, path, true);
     return out;
   }
-  if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) converter::RequireForOpen(config, path);
+  if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return ViaConverter(converter, path, false);
   if (ext.compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw WordError(WordError::FileNotFound, msg::FileNotFound(path));
@@ -170,7 +194,7 @@ LoadedFile LoadFile(const QString& path, const OpenArgs& args, const Application
     return FromText(decoded.text, decoded.encoding, config.version, now);
   }
   if (IsNativeExtension(ext)) RaiseDamaged(path, QStringLiteral("it is not a Word document package"));
-  converter::RequireForOpen(config, path);
+  return ViaConverter(converter, path, false);
 }
 
 }  // namespace word::ooxml

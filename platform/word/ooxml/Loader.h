@@ -5,6 +5,7 @@
 // are read as text.
 #pragma once
 
+#include "Converter.h"
 #include "TextFile.h"
 #include "WordApi.h"
 
@@ -19,15 +20,23 @@ namespace word::ooxml {
 class Package;
 
 struct LoadedFile {
+  // The converter's temporary .docx the package reads from (declared first,
+  // so it outlives the package). Empty for files read natively.
+  ConvertedFilePtr converted;
   std::unique_ptr<Package> pkg;
   QString mainPart;
-  int format = wd::wdFormatXMLDocument;  // the document's own save format
+  // The document's own save format; -1 for a converted format nothing here
+  // writes back (Save then asks for SaveAs).
+  int format = wd::wdFormatXMLDocument;
   std::optional<text::Encoding> textEncoding;  // set for text documents
 };
 
-// path is canonical and exists. Raises WordError (Damaged, NotAvailable,
-// ConverterMissing, ...); the file is never changed.
-LoadedFile LoadFile(const QString& path, const OpenArgs& args, const ApplicationConfig& config, const QDateTime& now);
+// path is canonical and exists. Formats other than OOXML and text go
+// through converter. Raises WordError (Damaged, NotAvailable,
+// ConverterMissing, ConversionFailed, ...); the file is never changed.
+// Documents.Open and the merge engine (its sources) read files this way.
+LoadedFile LoadFile(const QString& path, const OpenArgs& args, const ApplicationConfig& config, const QDateTime& now,
+                    ConverterBackend& converter);
 
 // An opened package checked as a native Word document: main part found and
 // WordprocessingML, relationships of the package and the main part intact,

@@ -1,7 +1,12 @@
 #include "RangeImpl.h"
 
 #include "DocumentImpl.h"
+#include "FontImpl.h"
+#include "NoteOptionsImpl.h"
+#include "ParagraphFormatImpl.h"
+#include "SectionBreak.h"
 #include "TextEdit.h"
+#include "WindowImpl.h"
 
 #include <algorithm>
 
@@ -87,14 +92,19 @@ void RangeImpl::InsertParagraphAfter() { InsertAfter(QStringLiteral("\r")); }
 
 void RangeImpl::InsertBreak(std::optional<int> Type) {
   Pos();
+  const int type = Type.value_or(wd::wdPageBreak);
+  if (type >= wd::wdSectionBreakNextPage && type <= wd::wdSectionBreakOddPage) {
+    ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertSectionBreak(ix, at, type); });
+    return;
+  }
   QChar ch;
-  switch (Type.value_or(wd::wdPageBreak)) {
+  switch (type) {
     case wd::wdPageBreak: ch = QChar(0x0C); break;
     case wd::wdLineBreak: ch = QChar(0x0B); break;
     case wd::wdColumnBreak: ch = QChar(0x0E); break;
     default:
       throw WordError(WordError::NotAvailable,
-                      QStringLiteral("Range.InsertBreak: break type %1 is not supported.").arg(*Type));
+                      QStringLiteral("Range.InsertBreak: break type %1 is not supported.").arg(type));
   }
   ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertBreakChar(ix, at, ch); });
 }
@@ -115,10 +125,7 @@ QVariant RangeImpl::Information(int Type) {
 
 std::pair<int, int> RangeImpl::Paras() {
   Anchor& a = Pos();
-  StoryIndex& ix = FDoc->Index();
-  const int first = ix.Locate(a.start).first;
-  const int last = a.end > a.start ? ix.Locate(a.end - 1).first : first;
-  return {first, last};
+  return FDoc->Index().Touched(a.start, a.end);
 }
 
 void RangeImpl::ApplyStyle(const std::pair<QString, bool>& style) {
@@ -147,14 +154,31 @@ QString RangeImpl::Style() {
   const int k = Paras().first;
   return FDoc->Styles_().ParagraphStyleName(FDoc->Index().Entry(k));
 }
-FontPtr RangeImpl::Font() { Pos(); RaiseNotImplemented("Range::Font"); }
-ParagraphFormatPtr RangeImpl::ParagraphFormat() { Pos(); RaiseNotImplemented("Range::ParagraphFormat"); }
-NoteOptionsPtr RangeImpl::FootnoteOptions() { Pos(); RaiseNotImplemented("Range::FootnoteOptions"); }
-NoteOptionsPtr RangeImpl::EndnoteOptions() { Pos(); RaiseNotImplemented("Range::EndnoteOptions"); }
+FontPtr RangeImpl::Font() {
+  Pos();
+  return std::make_shared<FontImpl>(FDoc, FAnchor);
+}
+
+ParagraphFormatPtr RangeImpl::ParagraphFormat() {
+  Pos();
+  return std::make_shared<ParagraphFormatImpl>(FDoc, FAnchor);
+}
+NoteOptionsPtr RangeImpl::FootnoteOptions() {
+  Pos();
+  return std::make_shared<NoteOptionsImpl>(FDoc, FAnchor, false);
+}
+NoteOptionsPtr RangeImpl::EndnoteOptions() {
+  Pos();
+  return std::make_shared<NoteOptionsImpl>(FDoc, FAnchor, true);
+}
 RangePtr RangeImpl::FormattedText() { Pos(); RaiseNotImplemented("Range::FormattedText"); }
 void RangeImpl::SetFormattedText(RangePtr) { Pos(); RaiseNotImplemented("Range::SetFormattedText"); }
 void RangeImpl::Copy() { Pos(); RaiseNotImplemented("Range::Copy"); }
-void RangeImpl::Select() { Pos(); RaiseNotImplemented("Range::Select"); }
+void RangeImpl::Select() {
+  Anchor& a = Pos();
+  const int s = a.start, e = a.end;
+  std::static_pointer_cast<WindowImpl>(FDoc->ActiveWindow())->Select(s, e);
+}
 
 word::DocumentPtr RangeImpl::Document() {
   Pos();

@@ -43,44 +43,25 @@ TextCounts CountText(const QString& text) {
   return c;
 }
 
-void LayoutEstimator::AddParagraph(const QString& text, TextCounts& out) {
-  int column = 0, lines = 1;
-  for (QChar ch : text) {
-    const char16_t u = ch.unicode();
-    if (u == 0x0C) {  // a page break ends the page
-      out.lines += lines;
-      ++out.pages;
-      FLinesOnPage = 0;
-      lines = 1;
-      column = 0;
-      continue;
-    }
-    if (u == 0x0B || ++column > CharsPerLine) {
-      ++lines;
-      column = u == 0x0B ? 0 : 1;
-    }
-  }
-  out.lines += lines;
-  FLinesOnPage += lines;
-  while (FLinesOnPage > LinesPerPage) {
-    ++out.pages;
-    FLinesOnPage -= LinesPerPage;
-  }
-}
-
-TextCounts CountStory(StoryIndex& ix) {
+TextCounts CountStory(StoryIndex& ix, PageLayout* layout, const StyleTable* styles, double defaultTabPt) {
   TextCounts total;
-  LayoutEstimator layout;
   for (int k = 0; k < ix.Count(); ++k) {
     const StoryEntry& e = ix.Entry(k);
     if (e.kind == MarkKind::RowEnd) continue;
-    const TextCounts c = CountText(e.text);
-    total.words += c.words;
-    total.characters += c.characters;
-    total.charactersWithSpaces += c.charactersWithSpaces;
-    total.farEast += c.farEast;
-    if (c.characters > 0) ++total.paragraphs;
-    layout.AddParagraph(e.text, total);
+    if (!e.counts.valid) {
+      const TextCounts c = CountText(e.text);
+      e.counts = {c.words, c.characters, c.charactersWithSpaces, c.farEast, true};
+    }
+    total.words += e.counts.words;
+    total.characters += e.counts.characters;
+    total.charactersWithSpaces += e.counts.charactersWithSpaces;
+    total.farEast += e.counts.farEast;
+    if (e.counts.characters > 0) ++total.paragraphs;
+  }
+  if (layout && styles) {
+    const LayoutResult r = layout->Measure(ix, *styles, defaultTabPt);
+    total.lines = r.lines;
+    total.pages = r.pages;
   }
   return total;
 }

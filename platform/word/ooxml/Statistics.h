@@ -7,12 +7,10 @@
 //  - characters with spaces: those plus spaces, tabs and NBSP.
 //  - paragraphs: paragraphs (row ends excluded) with at least one character.
 //  - far-east: CJK ideographs, kana and hangul.
-//  - lines and pages come from LayoutEstimator: a fixed number of characters
-//    per line of a Letter page with 1-inch margins in 11-point text, and a
-//    fixed number of lines per page; every paragraph takes at least one line
-//    and a page break starts a new page.
+//  - lines and pages come from a PageLayout (LayoutEstimator.h).
 #pragma once
 
+#include "LayoutEstimator.h"
 #include "StoryIndex.h"
 
 namespace word::ooxml {
@@ -27,18 +25,11 @@ struct TextCounts {
   int pages = 1;
 };
 
-class LayoutEstimator {
-public:
-  static constexpr int CharsPerLine = 90;
-  static constexpr int LinesPerPage = 46;
-  // Adds one paragraph's text to the running line and page counts.
-  void AddParagraph(const QString& text, TextCounts& out);
-
-private:
-  int FLinesOnPage = 0;
-};
-
-TextCounts CountStory(StoryIndex& ix);
+// The story's counts. Per-paragraph counts are cached with the paragraph's
+// text, so a count costs O(paragraphs) once the text was counted. With a
+// layout, lines and pages are measured too (else lines 0, pages 1).
+TextCounts CountStory(StoryIndex& ix, PageLayout* layout = nullptr, const StyleTable* styles = nullptr,
+                      double defaultTabPt = 36.0);
 // The counts of one paragraph's text (words, characters, far-east).
 TextCounts CountText(const QString& text);
 

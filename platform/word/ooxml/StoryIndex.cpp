@@ -14,6 +14,7 @@ void StoryIndex::RebuildAll() {
   for (const auto& e : FEntries) FTotal += e.length();
   FStats.fullRebuilds++;
   FStats.parasWalked += qint64(FEntries.size());
+  ++FGeneration;
 }
 
 void StoryIndex::EnsureStarts(int k) {
@@ -45,6 +46,11 @@ std::pair<int, int> StoryIndex::Locate(int pos) {
   return {k, pos - FStarts[size_t(k)]};
 }
 
+std::pair<int, int> StoryIndex::Touched(int s, int e) {
+  const int first = Locate(s).first;
+  return {first, e > s ? Locate(e - 1).first : first};
+}
+
 QString StoryIndex::Slice(int s, int e) {
   s = std::clamp(s, 0, FTotal);
   e = std::clamp(e, s, FTotal);
@@ -73,6 +79,18 @@ void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) 
                   std::make_move_iterator(entries.end()));
   FValid = std::min(FValid, first + 1);
   FStarts.resize(FEntries.size() + 1);
+  ++FGeneration;
+}
+
+const std::vector<int>& StoryIndex::SectionEnds() {
+  if (FSectionEndsGeneration == FGeneration) return FSectionEnds;
+  FSectionEnds.clear();
+  const int last = Count() - 1;
+  for (int k = 0; k < last; ++k)
+    if (FEntries[size_t(k)].kind == MarkKind::SectionEnd && FEntries[size_t(k)].depth == 0) FSectionEnds.push_back(k);
+  if (last >= 0) FSectionEnds.push_back(last);
+  FSectionEndsGeneration = FGeneration;
+  return FSectionEnds;
 }
 
 void StoryIndex::Rewalk(int k) {

@@ -33,6 +33,9 @@ public:
   // offset within it.
   std::pair<int, int> Locate(int pos);
   QString Slice(int s, int e);
+  // The first and last entries a range [s, e) touches (for a collapsed
+  // range, the one holding s).
+  std::pair<int, int> Touched(int s, int e);
   QString Text() { return Slice(0, FTotal); }
 
   // Replaces count entries from first by those walked from nodes.
@@ -47,6 +50,13 @@ public:
   const IndexStats& Stats() const { return FStats; }
   pugi::xml_node Body() const { return FBody; }
 
+  // Counts every change of the entry list (kinds and marks included).
+  quint64 Generation() const { return FGeneration; }
+  // The entries that end a section, in order: each top-level section-break
+  // paragraph, then the last entry (the final section). Rebuilt only after
+  // the entry list changed.
+  const std::vector<int>& SectionEnds();
+
 private:
   void EnsureStarts(int k);
 
@@ -58,6 +68,9 @@ private:
   IndexStats FStats;
   std::vector<std::weak_ptr<Anchor>> FAnchors;
   int FEditsSincePurge = 0;
+  quint64 FGeneration = 0;
+  std::vector<int> FSectionEnds;
+  quint64 FSectionEndsGeneration = ~quint64(0);
 };
 
 }  // namespace word::ooxml

@@ -46,6 +46,12 @@ struct StoryEntry {
   QString text;         // without the mark
   int depth = 0;        // table nesting
   std::vector<Segment> segments;
+  // The text's statistics, counted on first use (a new walk starts afresh).
+  struct Counts {
+    int words = 0, characters = 0, charactersWithSpaces = 0, farEast = 0;
+    bool valid = false;
+  };
+  mutable Counts counts;
   int length() const { return int(text.size()) + (kind == MarkKind::CellLast || kind == MarkKind::RowEnd ? 2 : 1); }
 };
 

@@ -133,4 +133,18 @@ int StyleTable::OutlineLevel(const StoryEntry& e) {
   return StyleOutline(ParagraphStyleId(e.node), 0);
 }
 
+pugi::xml_node StyleTable::Inherited(const QString& styleId, const char* container, const char* prop) const {
+  pugi::xml_node s = ById(styleId);
+  for (int hops = 0; s && hops < 32; ++hops) {
+    if (pugi::xml_node n = s.child(container).child(prop)) return n;
+    s = ById(Attr(s.child("w:basedOn"), "w:val"));
+  }
+  return {};
+}
+
+pugi::xml_node StyleTable::DefaultProps(const char* container) const {
+  const bool run = std::strcmp(container, "w:rPr") == 0;
+  return FRoot.child("w:docDefaults").child(run ? "w:rPrDefault" : "w:pPrDefault").child(container);
+}
+
 }  // namespace word::ooxml

@@ -35,6 +35,15 @@ public:
   // 1-9, or 10 for body text; row ends are body text.
   int OutlineLevel(const StoryEntry& e);
 
+  // The property element prop (e.g. "w:jc") inside container ("w:pPr" or
+  // "w:rPr") of the style or the nearest style it is based on; null when
+  // none of them sets it.
+  pugi::xml_node Inherited(const QString& styleId, const char* container, const char* prop) const;
+  // The same property in the document defaults (w:docDefaults).
+  pugi::xml_node Default(const char* container, const char* prop) const { return DefaultProps(container).child(prop); }
+  // The w:pPr or w:rPr of the document defaults, or null.
+  pugi::xml_node DefaultProps(const char* container) const;
+
 private:
   int StyleOutline(const QString& id, int unused = 0);
   pugi::xml_node FRoot;

@@ -24,6 +24,39 @@ pugi::xml_node NewChild(pugi::xml_node parent, pugi::xml_node before, const char
   return before ? parent.insert_child_before(name, before) : parent.append_child(name);
 }
 
+// Note and comment references, drawings and embedded objects keep their run
+// to themselves: LibreOffice drops (or repeats) text that shares a run with
+// a note reference. Text after one goes into a run of its own with the same
+// formatting, minus the reference mark's character style and raising.
+bool OwnsItsRun(const pugi::xml_node& n) {
+  for (const char* name : {"w:footnoteReference", "w:endnoteReference", "w:commentReference", "w:drawing", "w:pict",
+                           "w:object", "mc:AlternateContent"})
+    if (Is(n, name)) return true;
+  return false;
+}
+
+Point RunAfter(pugi::xml_node run, const pugi::xml_node& special) {
+  pugi::xml_node next = run.parent().insert_child_after("w:r", run);
+  if (pugi::xml_node rpr = run.child("w:rPr")) {
+    pugi::xml_node copy = next.append_copy(rpr);
+    if (!Is(special, "w:drawing") && !Is(special, "w:pict") && !Is(special, "w:object") &&
+        !Is(special, "mc:AlternateContent")) {
+      copy.remove_child("w:rStyle");
+      copy.remove_child("w:vertAlign");
+    }
+    if (!copy.first_child()) next.remove_child(copy);
+  }
+  // The run's own content after the special moves along, after the text.
+  pugi::xml_node firstMoved;
+  for (pugi::xml_node c = special.next_sibling(); c;) {
+    pugi::xml_node following = c.next_sibling();
+    pugi::xml_node moved = next.append_move(c);
+    if (!firstMoved) firstMoved = moved;
+    c = following;
+  }
+  return {next, firstMoved};
+}
+
 // Where characters inserted at offset off of a paragraph go.
 Point PointAt(const StoryEntry& e, int off) {
   off = std::clamp(off, 0, int(e.text.size()));
@@ -31,6 +64,7 @@ Point PointAt(const StoryEntry& e, int off) {
     for (const Segment& seg : e.segments) {
       if (!(seg.offset < off && off <= seg.offset + seg.length)) continue;
       pugi::xml_node run = seg.node.parent();
+      if (!seg.isText() && OwnsItsRun(seg.node) && Is(run, "w:r")) return RunAfter(run, seg.node);
       if (!seg.isText() || off == seg.offset + seg.length) return {run, seg.node.next_sibling()};
       const QString t = QString::fromUtf8(seg.node.text().get());
       const int k = off - seg.offset;
@@ -91,6 +125,12 @@ bool IsProperties(const pugi::xml_node& n) {
   return len > 2 && std::strcmp(name + len - 2, "Pr") == 0;
 }
 
+bool HasContent(const pugi::xml_node& n) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && !IsProperties(c)) return true;
+  return false;
+}
+
 }  // namespace
 
 pugi::xml_node SplitInline(const StoryEntry& e, int off) {
@@ -105,8 +145,16 @@ pugi::xml_node SplitInline(const StoryEntry& e, int off) {
     for (pugi::xml_node c = parent.first_child(); c && c != before; c = c.next_sibling())
       if (!IsProperties(c)) left.push_back(c);
     for (pugi::xml_node c : left) clone.append_move(c);
+    // Neither side keeps an empty copy of the container.
+    pugi::xml_node outer = parent.parent();
     before = parent;
-    parent = parent.parent();
+    if (left.empty()) {
+      outer.remove_child(clone);
+    } else if (!HasContent(parent)) {
+      before = parent.next_sibling();
+      outer.remove_child(parent);
+    }
+    parent = outer;
   }
   return before;
 }

@@ -33,6 +33,19 @@ struct Fixture {
   }
 };
 
+// A story index over a body given as XML (final section properties added).
+struct Body {
+  pugi::xml_document doc;
+  ooxml::StoryIndex ix;
+  explicit Body(const char* blocks) : ix(Parse(doc, blocks)) {}
+  static pugi::xml_node Parse(pugi::xml_document& doc, const char* blocks) {
+    const QByteArray xml = QByteArray("<w:document xmlns:w=\"") + ooxml::ns::w + "\"><w:body>" + blocks +
+                           "<w:sectPr/></w:body></w:document>";
+    EXPECT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    return doc.document_element().child("w:body");
+  }
+};
+
 QString Esc(QString s) {
   return s.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QChar(0x0B), QLatin1String("\\v"))
       .replace(QChar(0x0C), QLatin1String("\\f")).replace(QLatin1Char('\t'), QLatin1String("\\t"));
@@ -205,14 +218,11 @@ TEST(Ranges, AppendsCostConstantWork) {
 
 // Tables: cell and row marks stay; a fully covered table goes.
 TEST(Ranges, TablesKeepTheirMarks) {
-  const QByteArray xml = QByteArray("<w:document xmlns:w=\"") + ooxml::ns::w +
-                         "\"><w:body><w:p><w:r><w:t>before</w:t></w:r></w:p>"
-                         "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>a1</w:t></w:r></w:p></w:tc>"
-                         "<w:tc><w:p/></w:tc></w:tr></w:tbl>"
-                         "<w:p><w:r><w:t>after</w:t></w:r></w:p><w:sectPr/></w:body></w:document>";
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
-  ooxml::StoryIndex ix(doc.document_element().child("w:body"));
+  Body body("<w:p><w:r><w:t>before</w:t></w:r></w:p>"
+            "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>a1</w:t></w:r></w:p></w:tc>"
+            "<w:tc><w:p/></w:tc></w:tr></w:tbl>"
+            "<w:p><w:r><w:t>after</w:t></w:r></w:p>");
+  ooxml::StoryIndex& ix = body.ix;
   ASSERT_EQ(Esc(ix.Text()), QStringLiteral("before\\ra1\\r\x07\\r\x07\\r\x07" "after\\r"));
   // Only the empty cell's mark: nothing to delete.
   const int cell2 = 10;
@@ -224,6 +234,34 @@ TEST(Ranges, TablesKeepTheirMarks) {
   ooxml::edit::DeleteRange(ix, 4, 10, false);
   EXPECT_EQ(Esc(ix.Text()), QStringLiteral("bef\\rafter\\r"));
   EXPECT_EQ(ooxml::StoryTextOf(ooxml::WalkStory(ix.Body(), true)), ix.Text());
+}
+
+// Text typed after a note reference or a picture gets a run of its own:
+// LibreOffice loses text that shares a run with a note reference.
+TEST(Ranges, TextAfterAReferenceGetsItsOwnRun) {
+  Body body("<w:p><w:r><w:t>note</w:t></w:r>"
+            "<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/><w:b/><w:vertAlign w:val=\"superscript\"/>"
+            "</w:rPr><w:footnoteReference w:id=\"2\"/><w:t>tail</w:t></w:r></w:p>"
+            "<w:p><w:r><w:drawing/></w:r></w:p>");
+  ooxml::StoryIndex& ix = body.ix;
+  ooxml::edit::InsertText(ix, 5, QStringLiteral("X"));
+  ooxml::edit::InsertText(ix, 12, QStringLiteral("Y"));
+  EXPECT_EQ(ix.Text(), QStringLiteral("note\x02Xtail\r\x01Y\r"));
+  EXPECT_EQ(ooxml::StoryTextOf(ooxml::WalkStory(ix.Body(), true)), ix.Text());
+  const pugi::xml_node p1 = ix.Body().child("w:p");
+  const pugi::xml_node ref = p1.child("w:r").next_sibling("w:r");
+  EXPECT_TRUE(ref.child("w:footnoteReference"));
+  EXPECT_FALSE(ref.child("w:t")) << "the reference run holds only the reference";
+  const pugi::xml_node added = ref.next_sibling("w:r");
+  QString addedText;
+  for (pugi::xml_node t : added.children("w:t")) addedText += QString::fromUtf8(t.text().get());
+  EXPECT_EQ(addedText, QStringLiteral("Xtail"));
+  EXPECT_TRUE(added.child("w:rPr").child("w:b"));
+  EXPECT_FALSE(added.child("w:rPr").child("w:rStyle"));
+  EXPECT_FALSE(added.child("w:rPr").child("w:vertAlign"));
+  const pugi::xml_node picture = p1.next_sibling("w:p").child("w:r");
+  EXPECT_FALSE(picture.child("w:t"));
+  EXPECT_STREQ(picture.next_sibling("w:r").child("w:t").text().get(), "Y");
 }
 
 }  // namespace
