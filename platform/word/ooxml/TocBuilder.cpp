@@ -2,9 +2,10 @@
 
 #include "DocumentImpl.h"
 #include "FieldScan.h"
-#include "SchemaOrder.h"
 #include "LayoutEstimator.h"
+#include "SchemaOrder.h"
 #include "SettingsValues.h"
+#include "Statistics.h"
 #include "TextEdit.h"
 #include "Xml.h"
 
@@ -230,16 +231,16 @@ TocPlacement InsertToc(DocumentImpl& doc, StoryIndex& ix, int pos, const TocOpti
   // Page numbers as the estimator lays the document out, the table included.
   ix.RebuildAll();
   if (options.pageNumbers && !headings.empty()) {
-    DocumentImpl::State& st = doc.S();
-    LayoutEstimator layout;
-    const LayoutResult measured = layout.Measure(ix, styles, settings::DefaultTabStop(*st.pkg, st.mainPart));
     std::unordered_map<pugi::xml_node_struct*, int> pageOf;
-    for (int k = 0; k < ix.Count() && k < int(measured.entryPage.size()); ++k) {
+    const LayoutResult layout = LayoutEstimator().Measure(
+        ix, doc.Styles_(), settings::DefaultTabStop(*doc.S().pkg, doc.S().mainPart));
+    for (int k = 0; k < ix.Count(); ++k) {
       const StoryEntry& e = ix.Entry(k);
+      if (e.kind == MarkKind::RowEnd) continue;
       // Page breaks before a heading's text put it on the following page.
       int leadingBreaks = 0;
       while (leadingBreaks < e.text.size() && e.text[leadingBreaks] == QChar(0x0C)) ++leadingBreaks;
-      pageOf[e.node.internal_object()] = measured.entryPage[size_t(k)] + leadingBreaks;
+      pageOf[e.node.internal_object()] = layout.entryPage[k] + leadingBreaks;
     }
     for (const Heading& h : headings) xml::SetText(h.pageText, QString::number(pageOf[h.p.internal_object()]));
     ix.RebuildAll();
