@@ -94,6 +94,9 @@ void RangeImpl::InsertBreak(std::optional<int> Type) {
   Pos();
   const int type = Type.value_or(wd::wdPageBreak);
   if (type >= wd::wdSectionBreakNextPage && type <= wd::wdSectionBreakOddPage) {
+    // Refused before the range's text is deleted, so a refusal changes nothing.
+    if (Information(wd::wdWithInTable).toBool())
+      throw WordError(WordError::NotAvailable, QStringLiteral("A section break cannot be inserted in a table."));
     ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertSectionBreak(ix, at, type); });
     return;
   }
