@@ -13,7 +13,6 @@
 #include "uProcQueue.h"
 
 #include <atomic>
-#include <memory>
 
 namespace Foundation {
 
@@ -21,7 +20,10 @@ namespace {
 std::atomic<bool> gInitialized{false};
 std::atomic<Qt::HANDLE> gMainThread{nullptr};
 // Runs the calls workers hand to the main thread until a host installs its own.
-std::unique_ptr<TDLLCheckSynchronizeExecutor> gMainThreadExecutor;
+// Only Shutdown frees it: a program leaving without Shutdown must not tear it
+// down from static destructors, after the hook it restores (another unit's
+// global) may already be gone.
+TDLLCheckSynchronizeExecutor* gMainThreadExecutor = nullptr;
 }  // namespace
 
 void Init() {
@@ -30,7 +32,7 @@ void Init() {
   TLangManager::Instance().LoadEnglish();
   TUIDUtils::Init();
   TZuBaseThread::ClassInit();
-  gMainThreadExecutor = std::make_unique<TDLLCheckSynchronizeExecutor>();
+  gMainThreadExecutor = new TDLLCheckSynchronizeExecutor;
   RegisterUIScaleParams();
   TZuHelper::CreateGlobal();
   // Further process-wide services start here, in the order they depend on
@@ -44,7 +46,8 @@ void Shutdown() {
   TIdleQueue::FreeInstance();
   RunOnceFinalize();
   ProcQueue::Finalize();
-  gMainThreadExecutor.reset();
+  delete gMainThreadExecutor;
+  gMainThreadExecutor = nullptr;
   TZuBaseThread::ClassFinalize();
   RunPendingDeletions();
   TUIDUtils::Finalize();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -111,6 +112,13 @@ TEST(MainThreadSync, WaitingOnTheMainThreadServesASynchronizingWorker) {
   });
   EXPECT_EQ(TMainThreadSync::WaitForServing(finished, 10000), TWaitResult::wrSignaled);
   worker.join();
+}
+
+// A program that starts the foundation and leaves without Shutdown (a tool,
+// a crashed host's last exit call) must not crash in the static destructors.
+TEST(FoundationLifetime, ExitWithoutShutdownIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
