@@ -139,4 +139,8 @@ constexpr int msoEncodingWestern = 1252;
 constexpr int wdColorAutomatic = -16777216;
 constexpr int wdUndefined = 9999999;
 
+// WdTocFormat: the table's look; only the template's is written.
+constexpr int wdTOCTemplate = 0;
+constexpr int wdTOCSimple = 6;
+
 }  // namespace word::wd

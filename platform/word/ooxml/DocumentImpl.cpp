@@ -2,10 +2,13 @@
 
 #include "ApplicationImpl.h"
 #include "AtomicFile.h"
+#include "BibliographyImpl.h"
 #include "BlankDocument.h"
 #include "Converter.h"
 #include "DocProps.h"
 #include "FileConvertersImpl.h"
+#include "HyperlinksImpl.h"
+#include "InlineShapesImpl.h"
 #include "Package.h"
 #include "ParagraphsImpl.h"
 #include "RangeImpl.h"
@@ -13,6 +16,8 @@
 #include "SettingsPart.h"
 #include "Statistics.h"
 #include "StylesImpl.h"
+#include "TablesImpl.h"
+#include "TablesOfContentsImpl.h"
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
@@ -177,11 +182,26 @@ StylesPtr DocumentImpl::Styles() {
   S();
   return std::make_shared<StylesImpl>(shared_from_this());
 }
-TablesPtr DocumentImpl::Tables() { S(); RaiseNotImplemented("Document::Tables"); }
-HyperlinksPtr DocumentImpl::Hyperlinks() { S(); RaiseNotImplemented("Document::Hyperlinks"); }
-InlineShapesPtr DocumentImpl::InlineShapes() { S(); RaiseNotImplemented("Document::InlineShapes"); }
-TablesOfContentsPtr DocumentImpl::TablesOfContents() { S(); RaiseNotImplemented("Document::TablesOfContents"); }
-BibliographyPtr DocumentImpl::Bibliography() { S(); RaiseNotImplemented("Document::Bibliography"); }
+TablesPtr DocumentImpl::Tables() {
+  S();
+  return std::make_shared<TablesImpl>(shared_from_this());
+}
+HyperlinksPtr DocumentImpl::Hyperlinks() {
+  S();
+  return std::make_shared<HyperlinksImpl>(shared_from_this());
+}
+InlineShapesPtr DocumentImpl::InlineShapes() {
+  S();
+  return std::make_shared<InlineShapesImpl>(shared_from_this());
+}
+TablesOfContentsPtr DocumentImpl::TablesOfContents() {
+  S();
+  return std::make_shared<TablesOfContentsImpl>(shared_from_this());
+}
+BibliographyPtr DocumentImpl::Bibliography() {
+  S();
+  return std::make_shared<BibliographyImpl>(shared_from_this());
+}
 namespace {
 class ValueProperty : public word::DocumentProperty {
 public:

@@ -45,6 +45,7 @@ public:
     QString stylesPart;
     std::optional<int> zoom;  // set through the view; written at the next save
     PendingLineNumbering pendingLineNumbering;  // of sections without active numbering
+    int tocFormat = wd::wdTOCTemplate;  // kept; has no effect
   };
 
   DocumentImpl(std::weak_ptr<ApplicationImpl> app, LoadedFile file, QString fullName, bool hasFile, bool visible);

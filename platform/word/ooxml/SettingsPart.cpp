@@ -8,12 +8,14 @@
 
 namespace word::ooxml {
 
-SettingsPart::SettingsPart(DocumentImpl& doc) : FDoc(doc) {}
+SettingsPart::SettingsPart(DocumentImpl& doc)
+    : FPkg(*doc.S().pkg), FMainPart(doc.S().mainPart), FSaved(&doc.S().saved) {}
+
+SettingsPart::SettingsPart(Package& pkg, QString mainPart) : FPkg(pkg), FMainPart(std::move(mainPart)) {}
 
 QString SettingsPart::Part(bool create) {
-  DocumentImpl::State& s = FDoc.S();
-  Package& pkg = *s.pkg;
-  QString part = pkg.RelatedPart(s.mainPart, rel::Type("settings"));
+  Package& pkg = FPkg;
+  QString part = pkg.RelatedPart(FMainPart, rel::Type("settings"));
   if (!part.isEmpty() && pkg.HasPart(part)) return part;
   if (!create) return {};
   part = QStringLiteral("/word/settings.xml");
@@ -22,14 +24,14 @@ QString SettingsPart::Part(bool create) {
                                              "<w:settings xmlns:w=\"") +
                            QByteArray(ns::w) + QByteArrayLiteral("\"/>");
   pkg.PutPart(part, ct::Wml("settings+xml"), bytes);
-  pkg.Rels(s.mainPart).AddInternal(rel::Type("settings"), part);
+  pkg.Rels(FMainPart).AddInternal(rel::Type("settings"), part);
   return part;
 }
 
 pugi::xml_node SettingsPart::Root(bool create) {
   const QString part = Part(create);
   if (part.isEmpty()) return {};
-  return FDoc.S().pkg->Dom(part).document_element();
+  return FPkg.Dom(part).document_element();
 }
 
 pugi::xml_node SettingsPart::Find(const char* qname) { return Root(false).child(qname); }
@@ -47,12 +49,12 @@ bool SettingsPart::SetFlag(const char* qname, bool on) {
 
 void SettingsPart::Changed() {
   MarkDirty();
-  FDoc.S().saved = false;
+  if (FSaved) *FSaved = false;
 }
 
 void SettingsPart::MarkDirty() {
   const QString part = Part(false);
-  if (!part.isEmpty()) FDoc.S().pkg->MarkDirty(part);
+  if (!part.isEmpty()) FPkg.MarkDirty(part);
 }
 
 }  // namespace word::ooxml

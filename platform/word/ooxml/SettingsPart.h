@@ -11,11 +11,16 @@
 namespace word::ooxml {
 
 class DocumentImpl;
+class Package;
 
 class SettingsPart {
 public:
   explicit SettingsPart(DocumentImpl& doc);
+  // Over a bare package (used while saving): Changed() then only marks the
+  // part for writing, as there is no document whose Saved could change.
+  SettingsPart(Package& pkg, QString mainPart);
 
+  bool Exists() { return !Part(false).isEmpty(); }
   // The element, or an empty node (also when there is no settings part).
   pugi::xml_node Find(const char* qname);
   // The element, created at its place when missing (the caller then calls
@@ -35,7 +40,9 @@ public:
 private:
   QString Part(bool create);
   pugi::xml_node Root(bool create);
-  DocumentImpl& FDoc;
+  Package& FPkg;
+  QString FMainPart;
+  bool* FSaved = nullptr;
 };
 
 }  // namespace word::ooxml

@@ -131,9 +131,9 @@ bool HasContent(const pugi::xml_node& n) {
   return false;
 }
 
-// Splits paragraph k at offset off; the left part becomes a new paragraph.
-void SplitAt(StoryIndex& ix, int k, int off) {
-  const StoryEntry& e = ix.Entry(k);
+}  // namespace
+
+pugi::xml_node SplitInline(const StoryEntry& e, int off) {
   pugi::xml_node p = e.node;
   Point pt = PointAt(e, off);
   pugi::xml_node parent = pt.parent, before = pt.before;
@@ -156,6 +156,16 @@ void SplitAt(StoryIndex& ix, int k, int off) {
     }
     parent = outer;
   }
+  return before;
+}
+
+namespace {
+
+// Splits paragraph k at offset off; the left part becomes a new paragraph.
+void SplitAt(StoryIndex& ix, int k, int off) {
+  const StoryEntry& e = ix.Entry(k);
+  pugi::xml_node p = e.node;
+  pugi::xml_node before = SplitInline(e, off);
   pugi::xml_node np = p.parent().insert_child_before("w:p", p);
   if (pugi::xml_node ppr = p.child("w:pPr")) {
     pugi::xml_node copy = np.append_copy(ppr);

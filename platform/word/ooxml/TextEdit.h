@@ -30,6 +30,11 @@ int InsertText(StoryIndex& ix, int pos, const QString& text);
 // Inserts one break character ("\x0b", "\x0c" or "\x0e") at pos.
 int InsertBreakChar(StoryIndex& ix, int pos, QChar ch);
 
+// Splits the runs and inline containers of paragraph e at text offset off,
+// so that a child inserted into the paragraph before the returned node (null:
+// append) sits exactly at off. The caller walks the paragraph again.
+pugi::xml_node SplitInline(const StoryEntry& e, int off);
+
 // Deletes [s, e); returns the characters deleted. Strict: a range holding
 // nothing deletable raises CommandFailed.
 int DeleteRange(StoryIndex& ix, int s, int e, bool strict);

@@ -335,11 +335,11 @@ TEST_F(DocumentsTest, OptionsTemplateAndAddIns) {
   EXPECT_EQ(KindOf([&] { app->COMAddIns()->Item(2); }), WordError::BadIndex);
   // Members of later stages say so.
   try {
-    app->Documents()->Add()->Tables();
+    app->Documents()->Add()->Content()->FormattedText();
     FAIL();
   } catch (const WordError& e) {
     EXPECT_EQ(e.kind(), WordError::NotAvailable);
-    EXPECT_EQ(e.Message(), QStringLiteral("Document::Tables: not implemented yet"));
+    EXPECT_EQ(e.Message(), QStringLiteral("Range::FormattedText: not implemented yet"));
   }
 }
 

@@ -1,0 +1,84 @@
+#include "FieldScan.h"
+
+#include <cstring>
+
+namespace word::ooxml::fields {
+
+namespace {
+
+bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+
+struct Scanner {
+  std::vector<Field> done;
+  std::vector<size_t> open;  // indices into done of the fields still open
+  std::vector<bool> inCode;  // per open field
+  pugi::xml_node para;
+
+  void Touch(size_t f) {
+    auto& paras = done[f].paras;
+    if (para && (paras.empty() || paras.back() != para)) paras.push_back(para);
+  }
+
+  void TouchOpen() {
+    for (size_t f : open) Touch(f);
+  }
+
+  void Walk(const pugi::xml_node& parent) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      if (Is(c, "w:p")) {
+        const pugi::xml_node outer = para;
+        para = c;
+        TouchOpen();
+        Walk(c);
+        para = outer;
+        continue;
+      }
+      if (Is(c, "w:fldChar")) {
+        FieldChar(c);
+        continue;
+      }
+      if (Is(c, "w:instrText") && !open.empty() && inCode.back()) {
+        done[open.back()].code += QString::fromUtf8(c.text().get());
+        continue;
+      }
+      if (Is(c, "w:fldSimple")) {
+        done.push_back({QString::fromUtf8(c.attribute("w:instr").value()), {}});
+        Touch(done.size() - 1);
+      }
+      Walk(c);
+    }
+  }
+
+  void FieldChar(const pugi::xml_node& c) {
+    const char* type = c.attribute("w:fldCharType").value();
+    if (std::strcmp(type, "begin") == 0) {
+      done.push_back({});
+      open.push_back(done.size() - 1);
+      inCode.push_back(true);
+      Touch(open.back());
+    } else if (std::strcmp(type, "separate") == 0) {
+      if (!inCode.empty()) inCode.back() = false;
+    } else if (std::strcmp(type, "end") == 0 && !open.empty()) {
+      Touch(open.back());
+      open.pop_back();
+      inCode.pop_back();
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<Field> Scan(const pugi::xml_node& container) {
+  Scanner s;
+  s.Walk(container);
+  return std::move(s.done);
+}
+
+QString TypeOf(const QString& code) {
+  const QString t = code.trimmed();
+  const qsizetype space = t.indexOf(QLatin1Char(' '));
+  return (space < 0 ? t : t.left(space)).toUpper();
+}
+
+}  // namespace word::ooxml::fields

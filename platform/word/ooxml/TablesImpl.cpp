@@ -1,0 +1,176 @@
+#include "TablesImpl.h"
+
+#include "DocumentImpl.h"
+#include "SchemaOrder.h"
+
+#include <cstring>
+
+namespace word::ooxml {
+
+namespace {
+
+bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+
+// Children named `name`, also when content controls or custom XML wrap them.
+void Collect(const pugi::xml_node& parent, const char* name, std::vector<pugi::xml_node>& out) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (Is(c, name)) out.push_back(c);
+    else if (Is(c, "w:sdt")) Collect(c.child("w:sdtContent"), name, out);
+    else if (Is(c, "w:customXml")) Collect(c, name, out);
+  }
+}
+
+std::vector<pugi::xml_node> Children(const pugi::xml_node& parent, const char* name) {
+  std::vector<pugi::xml_node> out;
+  Collect(parent, name, out);
+  return out;
+}
+
+bool IsInside(pugi::xml_node node, const pugi::xml_node& ancestor) {
+  for (; node; node = node.parent())
+    if (node == ancestor) return true;
+  return false;
+}
+
+[[noreturn]] void BadIndex() { throw WordError(WordError::BadIndex, msg::BadIndex()); }
+
+// Properties copied into new content must not carry revision marks.
+void DropRevisions(pugi::xml_node props) {
+  for (const char* name : {"w:ins", "w:del", "w:moveFrom", "w:moveTo", "w:rPrChange", "w:pPrChange"})
+    props.remove_child(name);
+}
+
+// A copied cell emptied to one paragraph: the first paragraph's properties,
+// with the first run's formatting on its mark, so typed text takes it.
+void EmptyCell(pugi::xml_node tc) {
+  pugi::xml_node first = tc.select_node(".//w:p").node();
+  pugi::xml_node ppr = first.child("w:pPr");
+  pugi::xml_node rpr = first.select_node(".//w:r/w:rPr").node();
+  std::vector<pugi::xml_node> drop;
+  for (pugi::xml_node c = tc.first_child(); c; c = c.next_sibling())
+    if (!Is(c, "w:tcPr")) drop.push_back(c);
+  pugi::xml_node p = tc.append_child("w:p");
+  pugi::xml_node props = ppr ? p.append_copy(ppr) : pugi::xml_node();
+  if (props) DropRevisions(props);
+  if (rpr) {
+    if (!props) props = p.append_child("w:pPr");
+    props.remove_child("w:rPr");
+    pugi::xml_node mark = SchemaOrder::PPr().Insert(props, "w:rPr");
+    for (pugi::xml_node c = rpr.first_child(); c; c = c.next_sibling()) mark.append_copy(c);
+    DropRevisions(mark);
+  }
+  for (pugi::xml_node c : drop) tc.remove_child(c);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- tables
+
+int TablesImpl::Count() { return int(Children(FDoc->Index().Body(), "w:tbl").size()); }
+
+TablePtr TablesImpl::Item(int index) {
+  StoryIndex& ix = FDoc->Index();
+  const auto tables = Children(ix.Body(), "w:tbl");
+  if (index < 1 || index > int(tables.size())) BadIndex();
+  const pugi::xml_node tbl = tables[size_t(index - 1)];
+  for (int k = 0; k < ix.Count(); ++k)
+    if (IsInside(ix.Entry(k).node, tbl)) {
+      const int start = ix.StartOf(k);
+      return std::make_shared<TableImpl>(FDoc, ix.NewAnchor(start, start));
+    }
+  BadIndex();  // a table without rows holds no position
+}
+
+pugi::xml_node TableImpl::Node() {
+  StoryIndex& ix = FDoc->Index();
+  pugi::xml_node n = ix.Entry(ix.Locate(FAnchor->start).first).node;
+  pugi::xml_node table;
+  for (; n && n != ix.Body(); n = n.parent())
+    if (Is(n, "w:tbl")) table = n;
+  if (!table) BadIndex();
+  return table;
+}
+
+int TableImpl::FirstEntry() {
+  const pugi::xml_node tbl = Node();
+  StoryIndex& ix = FDoc->Index();
+  int k = ix.Locate(FAnchor->start).first;
+  while (k > 0 && IsInside(ix.Entry(k - 1).node, tbl)) --k;
+  return k;
+}
+
+RowsPtr TableImpl::Rows() {
+  Node();
+  return std::make_shared<RowsImpl>(shared_from_this());
+}
+
+CellPtr TableImpl::Cell(int row, int column) {
+  const auto rows = Children(Node(), "w:tr");
+  if (row < 1 || row > int(rows.size())) BadIndex();
+  if (column < 1 || column > int(Children(rows[size_t(row - 1)], "w:tc").size())) BadIndex();
+  return std::make_shared<CellImpl>(shared_from_this(), row, column);
+}
+
+// ---------------------------------------------------------------- rows
+
+int RowsImpl::Count() { return int(Children(FTable->Node(), "w:tr").size()); }
+
+void RowsImpl::Add() {
+  DocumentImpl& doc = FTable->Doc();
+  const pugi::xml_node tbl = FTable->Node();
+  const auto rows = Children(tbl, "w:tr");
+  if (rows.empty()) BadIndex();
+  const pugi::xml_node last = rows.back();
+  const int first = FTable->FirstEntry();
+  doc.Edit(nullptr, [&](StoryIndex& ix) {
+    // The last row's end entry: the first row end after the table's start
+    // that belongs to that row.
+    int end = first;
+    while (!(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).node == last)) ++end;
+    const int depth = ix.Entry(end).depth;
+    const int x = ix.StartOf(end) + ix.Entry(end).length();
+
+    pugi::xml_node row = last.parent().insert_copy_after(last, last);
+    // Ids that must stay unique are not copied.
+    for (pugi::xpath_node n : row.select_nodes("descendant-or-self::*[@w14:paraId or @w14:textId]")) {
+      n.node().remove_attribute("w14:paraId");
+      n.node().remove_attribute("w14:textId");
+    }
+    std::vector<StoryEntry> entries;
+    for (pugi::xml_node tc : Children(row, "w:tc")) {
+      EmptyCell(tc);
+      entries.push_back(WalkParagraph(tc.child("w:p"), depth, MarkKind::CellLast));
+    }
+    StoryEntry rowEnd;
+    rowEnd.node = row;
+    rowEnd.kind = MarkKind::RowEnd;
+    rowEnd.depth = depth;
+    entries.push_back(std::move(rowEnd));
+    const int before = ix.Length();
+    ix.Replace(end + 1, 0, std::move(entries));
+    return EditSpan{x, 0, ix.Length() - before};
+  });
+}
+
+// ---------------------------------------------------------------- cells
+
+RangePtr CellImpl::Range() {
+  const auto rows = Children(FTable->Node(), "w:tr");
+  if (FRow > int(rows.size())) BadIndex();
+  const auto cells = Children(rows[size_t(FRow - 1)], "w:tc");
+  if (FColumn > int(cells.size())) BadIndex();
+  const pugi::xml_node tc = cells[size_t(FColumn - 1)];
+  StoryIndex& ix = FTable->Doc().Index();
+  int k = FTable->FirstEntry();
+  // Skip the rows before it by their end entries (a top-level table's rows
+  // end at depth 1), then look for the cell within its row.
+  for (int passed = 0; passed < FRow - 1 && k < ix.Count(); ++k)
+    if (ix.Entry(k).kind == MarkKind::RowEnd && ix.Entry(k).depth == 1) ++passed;
+  while (k < ix.Count() && !IsInside(ix.Entry(k).node, tc)) ++k;
+  if (k == ix.Count()) BadIndex();
+  int last = k;
+  while (last + 1 < ix.Count() && IsInside(ix.Entry(last + 1).node, tc)) ++last;
+  return FTable->Doc().MakeRange(ix.StartOf(k), ix.StartOf(last) + ix.Entry(last).length());
+}
+
+}  // namespace word::ooxml
