@@ -114,9 +114,9 @@ qint64 TDocsDb::parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const {
   return aParentId;
 }
 
-void TDocsDb::writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert) {
+TSqlValues TDocsDb::docRowValues(TQnDoc* aDoc, qint64 aParentId) const {
   if (aDoc->DocId() == -1) raiseDocIdIsNull();
-  const TSqlValues values = {
+  return {
       int(aDoc->DocType()), parentIdFor(aDoc, aParentId), aDoc->Idx(), aDoc->Expanded(), aDoc->StatusId(),
       julian(aDoc->StartDate()), julian(aDoc->EndDate()), julian(aDoc->PublishedDate()),
       julian(aDoc->CreatedTime()), julian(aDoc->ModifiedTime()), julian(aDoc->ImportedTime()),
@@ -129,7 +129,11 @@ void TDocsDb::writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert) {
       aDoc->LineCount(), aDoc->LabelId(), aDoc->ImportedFrom(), julian(aDoc->FileContentModifiedTime()),
       aDoc->DocMetaData(), int(aDoc->InsertBreakBefore()), aDoc->CorkboardFreeformMode(), aDoc->CardXPos(),
       aDoc->CardYPos(), aDoc->CardBkImgName(), aDoc->DocId()};
-  ExecChecked(FProps->MainConnection(), aInsert ? insertDocRowSql() : updateDocRowSql(), values);
+}
+
+void TDocsDb::writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert) {
+  ExecChecked(FProps->MainConnection(), aInsert ? insertDocRowSql() : updateDocRowSql(),
+              docRowValues(aDoc, aParentId));
 }
 
 bool TDocsDb::SaveDocNoneTextProperties(TQnDoc* aDoc, qint64 aParentId) {
@@ -148,9 +152,29 @@ bool TDocsDb::SaveDocNoneTextProperties(TQnDoc* aDoc, qint64 aParentId) {
 }
 
 bool TDocsDb::SaveChildrenNoneTextProperties(TQnDoc* aParentDoc, bool aRecursive) {
-  for (TQnDoc* child = aParentDoc->FirstChild(); child; child = child->NextSibling()) {
-    if (!SaveDocNoneTextProperties(child, -1)) return false;
-    if (aRecursive && !SaveChildrenNoneTextProperties(child, true)) return false;
+  CheckConnected();
+  // A full save walks every node: the two statements are prepared once for
+  // the whole walk instead of once per node.
+  TSqlDbConnection& c = FProps->MainConnection();
+  auto exists = c.Prepare(QStringLiteral("Select DocId from Docs where DocId = ?"));
+  auto update = c.Prepare(updateDocRowSql());
+  std::vector<TQnDoc*> pending;
+  for (TQnDoc* child = aParentDoc->GetLastChild(); child; child = child->PrevSibling()) pending.push_back(child);
+  while (!pending.empty()) {
+    TQnDoc* doc = pending.back();
+    pending.pop_back();
+    exists->BindInt64(1, doc->DocId());
+    const bool found = exists->Step();
+    exists->Reset();
+    if (found) {
+      update->BindAll(docRowValues(doc, -1));
+      update->StepCode();
+      if (!IsLastStepOk(*update)) RaiseUnexpectedStepCode(*update, SqliteCode::Done);
+    } else if (!SaveDocNoneTextProperties(doc, -1)) {
+      return false;
+    }
+    if (aRecursive)
+      for (TQnDoc* child = doc->GetLastChild(); child; child = child->PrevSibling()) pending.push_back(child);
   }
   return true;
 }

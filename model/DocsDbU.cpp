@@ -11,8 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
@@ -43,9 +45,38 @@ bool isSameFile(const QString& aA, const QString& aB) {
   return fa.canonicalFilePath() == QFileInfo(fb.absolutePath()).canonicalFilePath() + QLatin1Char('/') + fb.fileName();
 }
 
+// The project files connected in this process, by canonical path (a file
+// may be connected more than once).
+struct TOpenFiles {
+  std::mutex Lock;
+  QHash<QString, int> Count;
+};
+TOpenFiles& openFiles() {
+  static TOpenFiles files;
+  return files;
+}
+QString openFileKey(const QString& aFile) {
+  const QString canonical = QFileInfo(aFile).canonicalFilePath();
+  return canonical.isEmpty() ? QFileInfo(aFile).absoluteFilePath() : canonical;
+}
+
 }  // namespace
 
 TDocsDb::TDocsDb() = default;
+
+bool TDocsDb::IsFileOpenInThisProcess(const QString& aFile) {
+  const QString key = openFileKey(aFile);
+  std::lock_guard<std::mutex> guard(openFiles().Lock);
+  return openFiles().Count.value(key) > 0;
+}
+
+void TDocsDb::disconnectMain() {
+  FProps->MainConnection().Disconnect();
+  if (FOpenFileKey.isEmpty()) return;
+  std::lock_guard<std::mutex> guard(openFiles().Lock);
+  if (--openFiles().Count[FOpenFileKey] <= 0) openFiles().Count.remove(FOpenFileKey);
+  FOpenFileKey.clear();
+}
 
 TDocsDb::~TDocsDb() {
   if (!FProps || !IsConnected()) return;
@@ -53,7 +84,7 @@ TDocsDb::~TDocsDb() {
     logWarning(Format(QStringLiteral("The project file %s was released with a transaction still open; "
                                      "SQLite rolls it back."),
                       {FProps->FileName()}));
-  FProps->MainConnection().Disconnect();
+  disconnectMain();
 }
 
 bool TDocsDb::IsConnected() const { return FProps && FProps->MainConnection().IsConnected(); }
@@ -105,6 +136,11 @@ bool TDocsDb::OpenDatabase(const QString& aFile, bool aCreateNewDbIfNotExist, bo
     }
     if (!existed && !CreateStructureForNewDb(*FProps)) return false;
   }
+  if (IsConnected() && FOpenFileKey.isEmpty()) {
+    FOpenFileKey = openFileKey(aFile);
+    std::lock_guard<std::mutex> guard(openFiles().Lock);
+    ++openFiles().Count[FOpenFileKey];
+  }
   if (aTryUpgradeDbSchema) WrapWithTransaction([this] { upgradeSchema(); });
   return IsConnected();
 }
@@ -141,7 +177,7 @@ bool TDocsDb::CloseDatabase() {
         QStringLiteral("The project file %s still has a transaction open%s; its changes are kept until it is "
                        "committed or rolled back, so the file was not closed."),
         {FProps->FileName(), FCommitPending ? QStringLiteral(" whose commit failed") : QString()}));
-  c.Disconnect();
+  disconnectMain();
   return !c.IsConnected();
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "QnDocsDbIntfU.h"
+#include "SQLite3DbU.h"
 #include "SysUtilsU.h"
 
 #include <QString>
@@ -54,6 +55,9 @@ public:
   static bool CreateStructureForNewDb(TSqlDbConnectionProperties& aDb);
   bool CloseDatabase() override;
   bool IsProjectDbOpened() override;
+  // Some TDocsDb of this process has aFile (also when reached through
+  // another name) connected.
+  static bool IsFileOpenInThisProcess(const QString& aFile);
   QString GetDataBaseName() override;
   qint32 GetDbUserVersion() override;
   void SetDbUserVersion(qint32 aValue) override;
@@ -168,11 +172,14 @@ private:
   void CheckConnected() const;
   bool IsConnected() const;
   void connectMain();
+  void disconnectMain();
   void upgradeSchema();
   static void commitOn(TSqlDbConnection& aConnection, const QString& aFileName);
 
   // Documents.
   void writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert);
+  // The values of a document row in the order the row statements bind them.
+  TSqlValues docRowValues(TQnDoc* aDoc, qint64 aParentId) const;
   qint64 parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const;
   void readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered_set<qint64>& aVisited);
   void noteDamage(const QString& aText);
@@ -191,6 +198,9 @@ private:
   bool matchingDocsCached(const QString& aFilterStr, qint64 aDocId, bool& aMatches);
 
   std::unique_ptr<TSqlDbConnectionProperties> FProps;
+  // The file as entered in the process-wide list of open project files
+  // while connected; empty otherwise.
+  QString FOpenFileKey;
   QString FLastSearchText;
   QStringList FLastReadDamage;
   // The highest id GetNewDocId handed out on this connection: a rolled-back

@@ -177,8 +177,10 @@ bool TQnDoc::AssignDocProps(const TQnDoc* aSrc) {
   SetStartDate(aSrc->StartDate());
   SetStatusId(aSrc->StatusId());
   SetSynopsis(aSrc->Synopsis());
-  FTargetWordCount = aSrc->TargetWordCount();
-  FTargetCharCount = aSrc->TargetCharCount();
+  // The source's own targets: a folder's derived totals copied as its own
+  // target would freeze them.
+  FTargetWordCount = aSrc->OwnTargetWordCount();
+  FTargetCharCount = aSrc->OwnTargetCharCount();
   SetTargetPageCount(aSrc->TargetPageCount());
   SetTitle(aSrc->Title());
   FTemplateFile = aSrc->OwnTemplateFile();

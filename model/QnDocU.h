@@ -73,6 +73,9 @@ public:
   QN_PROPERTY(QString, LastExportedFile, {})
   QN_PROPERTY(QString, CardBkImgName, {})
   QN_PROPERTY(TQnTagArray, Tags, {})
+  // A save of the node's own texts (title, synopsis, notes) failed; the next
+  // full save of the project writes them. Memory only.
+  QN_PROPERTY(bool, TextsSavePending, false)
 
 public:
   // -1 for the root whatever is stored; -1 = not yet saved.

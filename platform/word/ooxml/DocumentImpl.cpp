@@ -7,6 +7,7 @@
 #include "Converter.h"
 #include "DocProps.h"
 #include "FileConvertersImpl.h"
+#include "FontImpl.h"
 #include "HyperlinksImpl.h"
 #include "InlineShapesImpl.h"
 #include "Package.h"
@@ -14,6 +15,7 @@
 #include "RangeImpl.h"
 #include "SectionsImpl.h"
 #include "SettingsPart.h"
+#include "SettingsValues.h"
 #include "Statistics.h"
 #include "StylesImpl.h"
 #include "TablesImpl.h"
@@ -21,7 +23,7 @@
 #include "Relationships.h"
 #include "WindowImpl.h"
 #include "XmlNames.h"
-#include "SettingsValues.h"
+#include "ViewImpl.h"
 #include "clock/Clock.h"
 
 #include <QFileInfo>
@@ -216,10 +218,22 @@ private:
 // The statistics of the main story; lines and pages only when asked for,
 // since they need the layout estimate.
 static TextCounts Counts(DocumentImpl& doc, bool layout) {
-  DocumentImpl::State& s = doc.S();
   if (!layout) return CountStory(doc.Index());
   LayoutEstimator estimator;
+  DocumentImpl::State& s = doc.S();
   return CountStory(doc.Index(), &estimator, &doc.Styles_(), settings::DefaultTabStop(*s.pkg, s.mainPart));
+}
+
+// At every save: modified time and revision, the zoom set in this session,
+// and our statistics in app.xml.
+static void UpdateDocProps(DocumentImpl& doc, const QString& version) {
+  DocumentImpl::State& s = doc.S();
+  docprops::TouchCore(*s.pkg, qn::Clock().Now());
+  WritePendingZoom(doc);
+  const TextCounts c = Counts(doc, true);
+  docprops::TouchApp(*s.pkg, version,
+                     docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,
+                                             c.paragraphs});
 }
 
 DocumentPropertyPtr DocumentImpl::BuiltInDocumentProperties(int index) {
@@ -273,7 +287,11 @@ void DocumentImpl::Protect(int Type, std::optional<bool>, std::optional<QString>
 void DocumentImpl::Unprotect(std::optional<QString>) { S().protection = wd::wdNoProtection; }
 bool DocumentImpl::TrackRevisions() { return SettingsPart(*this).Flag("w:trackRevisions"); }
 void DocumentImpl::SetTrackRevisions(bool on) { SettingsPart(*this).SetFlag("w:trackRevisions", on); }
-QVector<RunInfo> DocumentImpl::ParagraphRuns(int) { S(); RaiseNotImplemented("Document::ParagraphRuns"); }
+QVector<RunInfo> DocumentImpl::ParagraphRuns(int index) {
+  StoryIndex& ix = Index();
+  if (index < 1 || index > ix.Count()) throw WordError(WordError::BadIndex, msg::BadIndex());
+  return ParagraphRunInfo(ix, Styles_(), index - 1);
+}
 
 InsertReport DocumentImpl::LastInsertReport() {
   S();
@@ -388,12 +406,7 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     Package& pkg = *s.pkg;
     if (!macro) RemoveMacros(pkg, s.mainPart);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
-    docprops::TouchCore(pkg, qn::Clock().Now());
-    if (s.zoom) settings::WriteZoom(pkg, s.mainPart, *s.zoom);
-    const TextCounts c = Counts(*this, true);
-    docprops::TouchApp(pkg, config.version,
-                       docprops::AppStatistics{c.pages, c.words, c.characters, c.charactersWithSpaces, c.lines,
-                                               c.paragraphs});
+    UpdateDocProps(*this, config.version);
     pkg.SaveTo(target);
     s.textEncoding.reset();
   } else if (IsTextFormat(format)) {
@@ -405,8 +418,7 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     s.textEncoding = enc;
   } else if (IsConverterFormat(format)) {
     if (!app) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());
-    docprops::TouchCore(*s.pkg, qn::Clock().Now());
-    docprops::TouchApp(*s.pkg, config.version);
+    UpdateDocProps(*this, config.version);
     converter::SavePackageAs(*app->Converter(), *s.pkg, s.mainPart, format, target);
     if (format == wd::wdFormatPDF) return;
     s.textEncoding.reset();

@@ -1,6 +1,7 @@
 #include "FontImpl.h"
 
 #include "DocumentImpl.h"
+#include "PropXml.h"
 #include "RunFormat.h"
 #include "SchemaOrder.h"
 
@@ -26,7 +27,7 @@ int ColorOf(const pugi::xml_node& c) {
   return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-int Toggle(const pugi::xml_node& n) { return format::ToggleOn(n) ? -1 : 0; }
+int Toggle(const pugi::xml_node& n) { return props::WordBool(props::IsOn(n)); }
 
 void SetToggle(pugi::xml_node e, int on) {
   e.remove_attribute("w:val");
@@ -96,6 +97,31 @@ void FontImpl::SetUnderline(int value) {
     if (!u.attribute("w:val")) u.append_attribute("w:val");
     u.attribute("w:val").set_value(val);
   });
+}
+
+QVector<RunInfo> ParagraphRunInfo(StoryIndex& ix, const StyleTable& styles, int k) {
+  QVector<RunInfo> out;
+  const StoryEntry& e = ix.Entry(k);
+  if (e.kind == MarkKind::RowEnd) return out;
+  pugi::xml_node current;
+  for (const Segment& seg : e.segments) {
+    const pugi::xml_node run = seg.node.parent();
+    const QString text = e.text.mid(seg.offset, seg.length);
+    if (run == current && !out.isEmpty()) {
+      out.last().text += text;
+      continue;
+    }
+    current = run;
+    const format::RunRef ref{run, e.node};
+    RunInfo info;
+    info.text = text;
+    info.bold = props::IsOn(format::EffectiveRunProp(styles, ref, "w:b"));
+    info.italic = props::IsOn(format::EffectiveRunProp(styles, ref, "w:i"));
+    info.underline = UnderlineOf(format::EffectiveRunProp(styles, ref, "w:u")) != 0;
+    info.color = ColorOf(format::EffectiveRunProp(styles, ref, "w:color"));
+    out.push_back(info);
+  }
+  return out;
 }
 
 }  // namespace word::ooxml

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "StoryIndex.h"
+#include "StyleTable.h"
 #include "WordApi.h"
 
 #include <functional>
@@ -38,5 +39,10 @@ private:
   std::shared_ptr<DocumentImpl> FDoc;
   std::shared_ptr<Anchor> FAnchor;
 };
+
+// host: the runs of story entry k as the host's editing area shows them
+// (text with its effective bold, italic, underline and colour); a row end
+// has none.
+QVector<RunInfo> ParagraphRunInfo(StoryIndex& ix, const StyleTable& styles, int k);
 
 }  // namespace word::ooxml

@@ -1,5 +1,7 @@
 #include "LayoutEstimator.h"
 
+#include "PropXml.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -55,6 +57,7 @@ struct ParaMetrics {
   double size = 11, before = 0, after = 0, line = 240, indLeft = 0, indRight = 0;
   enum { Auto, Exact, AtLeast } rule = Auto;
   bool pageBreakBefore = false;
+  bool bold = false;
 };
 
 class Resolver {
@@ -71,10 +74,12 @@ public:
     if (it == FCache.end()) it = FCache.insert(id, OfStyle(id));
     // Direct formatting over the style's values; the size may come from
     // the mark or, failing that, the first run.
-    pugi::xml_node rpr = ppr.child("w:rPr");
-    if (!rpr.child("w:sz")) rpr = p.child("w:r").child("w:rPr");
     ParaMetrics m = *it;
-    Read(ppr, rpr, m);
+    Read(ppr, ppr.child("w:rPr"), m);
+    // Text formatted directly on its runs rather than on the mark.
+    const pugi::xml_node run = p.child("w:r").child("w:rPr");
+    if (!ppr.child("w:rPr").child("w:sz") && run.child("w:sz")) m.size = std::max(1.0, run.child("w:sz").attribute("w:val").as_double() / 2);
+    if (!ppr.child("w:rPr").child("w:b") && run.child("w:b")) m.bold = props::IsOn(run.child("w:b"));
     return m;
   }
 
@@ -93,6 +98,7 @@ private:
 
   static void Read(const pugi::xml_node& ppr, const pugi::xml_node& rpr, ParaMetrics& m) {
     if (pugi::xml_attribute a = rpr.child("w:sz").attribute("w:val")) m.size = std::max(1.0, a.as_double() / 2);
+    if (pugi::xml_node b = rpr.child("w:b")) m.bold = props::IsOn(b);
     const pugi::xml_node sp = ppr.child("w:spacing");
     if (pugi::xml_attribute a = sp.attribute("w:before")) m.before = a.as_double() / 20;
     if (pugi::xml_attribute a = sp.attribute("w:after")) m.after = a.as_double() / 20;
@@ -178,8 +184,9 @@ LayoutResult LayoutEstimator::Measure(StoryIndex& ix, const StyleTable& styles, 
   out.entryPage.assign(size_t(ix.Count()), 1);
   // The properties of each section: those ending at a section mark, then the body's.
   std::vector<pugi::xml_node> sections;
-  for (int k = 0; k < ix.Count(); ++k)
-    if (ix.Entry(k).kind == MarkKind::SectionEnd) sections.push_back(ix.Entry(k).node.child("w:pPr").child("w:sectPr"));
+  const std::vector<int>& ends = ix.SectionEnds();
+  for (size_t i = 0; i + 1 < ends.size(); ++i)
+    sections.push_back(ix.Entry(ends[i]).node.child("w:pPr").child("w:sectPr"));
   sections.push_back(ix.Body().child("w:sectPr"));
   size_t section = 0;
   Geometry geometry = GeometryOf(sections[0]);
@@ -212,7 +219,7 @@ LayoutResult LayoutEstimator::Measure(StoryIndex& ix, const StyleTable& styles, 
       } else if (u == u'\t') {
         w = (std::floor(w / tab + 1e-9) + 1) * tab;
       } else if (u >= 0x20 && !c.isLowSurrogate()) {
-        w += (IsWide(u) || c.isHighSurrogate() ? 1.0 : kCharWidth) * m.size;
+        w += (IsWide(u) || c.isHighSurrogate() ? 1.0 : m.bold ? kBoldCharWidth : kCharWidth) * m.size;
       }
     }
     piece();
@@ -273,7 +280,7 @@ LayoutResult LayoutEstimator::Measure(StoryIndex& ix, const StyleTable& styles, 
            [&](bool page) { page ? flow.NewPage() : flow.NewColumn(); });
     flow.Space(m.after);
 
-    if (e.kind == MarkKind::SectionEnd && section + 1 < sections.size()) {
+    if (e.kind == MarkKind::SectionEnd && e.depth == 0 && section + 1 < sections.size()) {
       const pugi::xml_node next = sections[++section];
       geometry = GeometryOf(next);
       flow.SetGeometry(geometry);

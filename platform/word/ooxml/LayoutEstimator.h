@@ -11,8 +11,9 @@
 //  - font size s from the paragraph mark's run properties;
 //  - line height 1.15·s·(line/240) for automatic spacing, the exact height
 //    for "exact", and at least 1.15·s for "atLeast";
-//  - an average character is kCharWidth·s wide (1.0·s for CJK and
-//    fullwidth characters); a tab advances to the next default tab stop;
+//  - an average character is kCharWidth·s wide (kBoldCharWidth·s in bold,
+//    1.0·s for CJK and fullwidth characters); a tab advances to the next
+//    default tab stop;
 //  - the width available is the column width minus the left and right
 //    indents; each piece between line breaks takes
 //    max(1, ceil(width / available)) lines; an empty paragraph is one line;
@@ -49,8 +50,9 @@ public:
 
 class LayoutEstimator : public PageLayout {
 public:
-  // Calibrated against LibreOffice with Liberation Serif and Sans.
-  static constexpr double kCharWidth = 0.5;   // average character, in ems
+  // Calibrated against LibreOffice with Liberation Serif (Times New Roman).
+  static constexpr double kCharWidth = 0.42;     // average character, in ems
+  static constexpr double kBoldCharWidth = 0.5;  // the same in bold
   static constexpr double kLineHeight = 1.15;  // single spacing, in ems
   LayoutResult Measure(StoryIndex& ix, const StyleTable& styles, double defaultTabPt = 36.0) override;
 };

@@ -47,7 +47,7 @@ void RangeImpl::ReplaceWith(const std::function<int(StoryIndex&, int)>& insert) 
 }
 
 void RangeImpl::SetText(const QString& text) {
-  ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertText(ix, at, text); });
+  ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertText(ix, at, text, NextStyle()); });
 }
 
 void RangeImpl::Collapse(std::optional<int> Direction) {
@@ -81,7 +81,7 @@ void RangeImpl::InsertAfter(const QString& text) {
   Anchor& a = Pos();
   FDoc->Edit(FAnchor.get(), [&](StoryIndex& ix) {
     const int at = std::min(a.end, ix.Length() - 1);
-    const int i = edit::InsertText(ix, at, text);
+    const int i = edit::InsertText(ix, at, text, NextStyle());
     a.start = std::min(a.start, at);
     a.end = at + i;
     return EditSpan{at, 0, i};
@@ -94,6 +94,9 @@ void RangeImpl::InsertBreak(std::optional<int> Type) {
   Pos();
   const int type = Type.value_or(wd::wdPageBreak);
   if (type >= wd::wdSectionBreakNextPage && type <= wd::wdSectionBreakOddPage) {
+    // Refused before the range's text is deleted, so a refusal changes nothing.
+    if (Information(wd::wdWithInTable).toBool())
+      throw WordError(WordError::NotAvailable, QStringLiteral("A section break cannot be inserted in a table."));
     ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertSectionBreak(ix, at, type); });
     return;
   }
@@ -121,6 +124,10 @@ QVariant RangeImpl::Information(int Type) {
   StoryIndex& ix = FDoc->Index();
   const StoryEntry& e = ix.Entry(ix.Locate(a.start).first);
   return e.depth > 0 || e.kind == MarkKind::RowEnd;
+}
+
+edit::NextStyleFn RangeImpl::NextStyle() {
+  return [doc = FDoc](const QString& id) { return doc->Styles_().NextStyleId(id); };
 }
 
 std::pair<int, int> RangeImpl::Paras() {

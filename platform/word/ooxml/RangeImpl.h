@@ -3,6 +3,7 @@
 #pragma once
 
 #include "StoryIndex.h"
+#include "TextEdit.h"
 #include "WordApi.h"
 
 #include <functional>
@@ -46,6 +47,7 @@ public:
 
 private:
   std::pair<int, int> Paras();  // the entries the range touches
+  edit::NextStyleFn NextStyle();  // Enter's style rule, from this document's styles
   void ApplyStyle(const std::pair<QString, bool>& style);
   // Deletes the range (non-strict), inserts at its start and covers the result.
   void ReplaceWith(const std::function<int(StoryIndex&, int)>& insert);

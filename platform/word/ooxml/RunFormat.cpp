@@ -138,14 +138,6 @@ pugi::xml_node EffectiveParaProp(const StyleTable& styles, const pugi::xml_node&
   return styles.Default("w:pPr", prop);
 }
 
-bool ToggleOn(const pugi::xml_node& prop) {
-  if (!prop) return false;
-  const pugi::xml_attribute v = prop.attribute("w:val");
-  if (!v) return true;
-  const char* s = v.value();
-  return !(std::strcmp(s, "0") == 0 || std::strcmp(s, "false") == 0 || std::strcmp(s, "off") == 0);
-}
-
 int WdOf(std::initializer_list<ValueName> table, const char* val, int fallback) {
   for (const ValueName& v : table)
     if (std::strcmp(v.val, val) == 0) return v.wd;

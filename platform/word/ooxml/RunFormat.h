@@ -40,9 +40,6 @@ pugi::xml_node EffectiveRunProp(const StyleTable& styles, const RunRef& r, const
 // The effective paragraph property prop ("w:jc", ...) of a w:p, or null.
 pugi::xml_node EffectiveParaProp(const StyleTable& styles, const pugi::xml_node& p, const char* prop);
 
-// Whether a toggle property element (w:b, w:i) switches on.
-bool ToggleOn(const pugi::xml_node& prop);
-
 // One w:val spelling of a Word enumeration value (w:jc, w:u).
 struct ValueName {
   const char* val;

@@ -76,8 +76,8 @@ RangePtr SelectionImpl::GoTo(std::optional<int> What, std::optional<int> Which, 
   StoryIndex& ix = doc.Index();
   // Sections start at 0 and after every section break mark.
   std::vector<int> starts{0};
-  for (int k = 0; k + 1 < ix.Count(); ++k)
-    if (ix.Entry(k).kind == MarkKind::SectionEnd) starts.push_back(ix.StartOf(k + 1));
+  const std::vector<int>& ends = ix.SectionEnds();
+  for (size_t i = 0; i + 1 < ends.size(); ++i) starts.push_back(ix.StartOf(ends[i] + 1));
   const int n = int(starts.size());
   const int here = sel.story == wd::wdMainTextStory ? sel.anchor->start : 0;
   const int current = int(std::upper_bound(starts.begin(), starts.end(), here) - starts.begin());  // 1-based

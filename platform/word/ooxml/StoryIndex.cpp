@@ -70,6 +70,14 @@ QString StoryIndex::Slice(int s, int e) {
   return out;
 }
 
+const QString& StoryIndex::Text() {
+  if (FTextGeneration != FGeneration) {
+    FText = Slice(0, FTotal);
+    FTextGeneration = FGeneration;
+  }
+  return FText;
+}
+
 void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) {
   for (int k = first; k < first + count; ++k) FTotal -= Entry(k).length();
   for (const auto& e : entries) FTotal += e.length();

@@ -36,7 +36,8 @@ public:
   // The first and last entries a range [s, e) touches (for a collapsed
   // range, the one holding s).
   std::pair<int, int> Touched(int s, int e);
-  QString Text() { return Slice(0, FTotal); }
+  // The whole text, kept until the next change (Find reads it per call).
+  const QString& Text();
 
   // Replaces count entries from first by those walked from nodes.
   void Replace(int first, int count, std::vector<StoryEntry> entries);
@@ -68,6 +69,8 @@ private:
   IndexStats FStats;
   std::vector<std::weak_ptr<Anchor>> FAnchors;
   int FEditsSincePurge = 0;
+  QString FText;
+  quint64 FTextGeneration = ~quint64(0);
   quint64 FGeneration = 0;
   std::vector<int> FSectionEnds;
   quint64 FSectionEndsGeneration = ~quint64(0);

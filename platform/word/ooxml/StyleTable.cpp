@@ -105,6 +105,11 @@ QString StyleTable::ParagraphStyleName(const StoryEntry& e) const {
   return s ? NameLocal(StoredName(s)) : id;
 }
 
+QString StyleTable::NextStyleId(const QString& id) const {
+  const QString next = Attr(ById(id).child("w:next"), "w:val");
+  return ById(next) ? next : QString();
+}
+
 int StyleTable::StyleOutline(const QString& id, int) {
   if (id.isEmpty()) return 10;
   if (auto it = FOutline.constFind(id); it != FOutline.constEnd()) return *it;

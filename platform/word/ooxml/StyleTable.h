@@ -32,6 +32,8 @@ public:
   // The paragraph's style id (the default paragraph style when none).
   QString ParagraphStyleId(const pugi::xml_node& p) const;
   QString ParagraphStyleName(const StoryEntry& e) const;
+  // The style Enter leads to from a paragraph style (its w:next), or "".
+  QString NextStyleId(const QString& id) const;
   // 1-9, or 10 for body text; row ends are body text.
   int OutlineLevel(const StoryEntry& e);
 

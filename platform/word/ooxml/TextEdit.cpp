@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace word::ooxml::edit {
 
@@ -161,10 +162,21 @@ pugi::xml_node SplitInline(const StoryEntry& e, int off) {
 
 namespace {
 
+// Enter at a paragraph's end: the empty right part takes the next style.
+void ApplyNextStyle(pugi::xml_node p, const NextStyleFn& nextStyle) {
+  pugi::xml_node ps = p.child("w:pPr").child("w:pStyle");
+  const QString id = QString::fromUtf8(ps.attribute("w:val").value());
+  if (!ps || id.isEmpty()) return;  // the default style follows itself
+  const QString next = nextStyle(id);
+  if (next.isEmpty() || next == id) return;
+  ps.attribute("w:val").set_value(next.toUtf8().constData());
+}
+
 // Splits paragraph k at offset off; the left part becomes a new paragraph.
-void SplitAt(StoryIndex& ix, int k, int off) {
+void SplitAt(StoryIndex& ix, int k, int off, const NextStyleFn& nextStyle = {}) {
   const StoryEntry& e = ix.Entry(k);
   pugi::xml_node p = e.node;
+  const bool atEnd = off >= int(e.text.size());
   pugi::xml_node before = SplitInline(e, off);
   pugi::xml_node np = p.parent().insert_child_before("w:p", p);
   if (pugi::xml_node ppr = p.child("w:pPr")) {
@@ -175,6 +187,7 @@ void SplitAt(StoryIndex& ix, int k, int off) {
   for (pugi::xml_node c = p.first_child(); c && c != before; c = c.next_sibling())
     if (!Is(c, "w:pPr")) left.push_back(c);
   for (pugi::xml_node c : left) np.append_move(c);
+  if (atEnd && nextStyle) ApplyNextStyle(p, nextStyle);
   std::vector<StoryEntry> parts;
   parts.push_back(WalkParagraph(np, e.depth, MarkKind::Normal));
   parts.push_back(WalkParagraph(p, e.depth, e.kind));
@@ -261,6 +274,41 @@ int DeleteAcrossTables(StoryIndex& ix, int s, int e, int kS, int kM, bool strict
   return before - ix.Length();
 }
 
+// Paired zero-width anchors (bookmarks, comment ranges, permissions, move
+// ranges) in the paragraphs [first, last) that are about to go: those whose
+// partner stays are returned, to move to the join point, so that no pair
+// ends up half-removed; pairs wholly inside go with their paragraphs.
+std::vector<pugi::xml_node> RescuedAnchors(StoryIndex& ix, int first, int last) {
+  static const char* const kPaired[] = {"w:bookmarkStart",     "w:bookmarkEnd",     "w:commentRangeStart",
+                                        "w:commentRangeEnd",   "w:permStart",       "w:permEnd",
+                                        "w:moveFromRangeStart", "w:moveFromRangeEnd", "w:moveToRangeStart",
+                                        "w:moveToRangeEnd"};
+  auto pairKey = [](const pugi::xml_node& n) {
+    std::string name = n.name();
+    for (const std::string suffix : {"Start", "End"})
+      if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name + "#" + n.attribute("w:id").value();
+  };
+  std::vector<pugi::xml_node> found;
+  std::vector<pugi::xml_node> todo;
+  for (int k = last - 1; k >= first; --k) todo.push_back(ix.Entry(k).node);
+  while (!todo.empty()) {  // document order
+    const pugi::xml_node n = todo.back();
+    todo.pop_back();
+    for (const char* name : kPaired)
+      if (Is(n, name)) found.push_back(n);
+    for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling())
+      if (c.type() == pugi::node_element) todo.push_back(c);
+  }
+  std::map<std::string, int> count;
+  for (const pugi::xml_node& n : found) ++count[pairKey(n)];
+  std::vector<pugi::xml_node> rescued;
+  for (const pugi::xml_node& n : found)
+    if (count[pairKey(n)] < 2) rescued.push_back(n);
+  return rescued;
+}
+
 }  // namespace
 
 QString Sanitize(const QString& text) {
@@ -290,7 +338,7 @@ QString Sanitize(const QString& text) {
   return out;
 }
 
-int InsertText(StoryIndex& ix, int pos, const QString& raw) {
+int InsertText(StoryIndex& ix, int pos, const QString& raw, const NextStyleFn& nextStyle) {
   const QString text = Sanitize(raw);
   pos = std::clamp(pos, 0, ix.Length() - 1);
   const int before = ix.Length();
@@ -304,7 +352,7 @@ int InsertText(StoryIndex& ix, int pos, const QString& raw) {
       off += int(pieces[i].size());
     }
     if (i + 1 < pieces.size()) {
-      SplitAt(ix, k, off);
+      SplitAt(ix, k, off, nextStyle);
       pos += 1;
     }
   }
@@ -348,6 +396,7 @@ int DeleteRange(StoryIndex& ix, int s, int e, bool strict) {
   std::vector<pugi::xml_node> moved;
   for (pugi::xml_node c = first.node.first_child(); c; c = c.next_sibling())
     if (!Is(c, "w:pPr")) moved.push_back(c);
+  for (pugi::xml_node c : RescuedAnchors(ix, kS + 1, kM)) moved.push_back(c);
   for (pugi::xml_node c : moved) {
     if (at) target.insert_move_before(c, at);
     else target.append_move(c);

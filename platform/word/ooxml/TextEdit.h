@@ -16,6 +16,8 @@
 
 #include "StoryIndex.h"
 
+#include <functional>
+
 namespace word::ooxml::edit {
 
 // The text as the story can hold it: "\r\n" and "\n" become "\r"; other
@@ -23,9 +25,15 @@ namespace word::ooxml::edit {
 // noncharacters and lone surrogates.
 QString Sanitize(const QString& text);
 
+// The style that follows a paragraph style after Enter (its w:next), or ""
+// to keep it.
+using NextStyleFn = std::function<QString(const QString& styleId)>;
+
 // Inserts sanitized text at pos (clamped before the final mark); returns the
-// characters inserted.
-int InsertText(StoryIndex& ix, int pos, const QString& text);
+// characters inserted. A paragraph split at its end leaves the new empty
+// paragraph in the style's next style (Enter after a heading gives Normal)
+// when nextStyle is given.
+int InsertText(StoryIndex& ix, int pos, const QString& text, const NextStyleFn& nextStyle = {});
 
 // Inserts one break character ("\x0b", "\x0c" or "\x0e") at pos.
 int InsertBreakChar(StoryIndex& ix, int pos, QChar ch);

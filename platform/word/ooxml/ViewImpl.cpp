@@ -1,21 +1,27 @@
 #include "ViewImpl.h"
 
 #include "DocumentImpl.h"
-#include "Package.h"
 #include "WindowImpl.h"
 #include "SettingsValues.h"
 
 namespace word::ooxml {
+
+int ZoomPercent(DocumentImpl& doc) {
+  DocumentImpl::State& s = doc.S();
+  return s.zoom ? *s.zoom : settings::ReadZoom(*s.pkg, s.mainPart);
+}
+
+void WritePendingZoom(DocumentImpl& doc) {
+  DocumentImpl::State& s = doc.S();
+  if (s.zoom) settings::WriteZoom(*s.pkg, s.mainPart, *s.zoom);  // view state: Saved stays as it is
+}
 
 ZoomPtr ViewImpl::Zoom() {
   FWindow->Doc();
   return std::make_shared<ZoomImpl>(FWindow);
 }
 
-int ZoomImpl::Percentage() {
-  DocumentImpl::State& s = FWindow->Doc().S();
-  return s.zoom ? *s.zoom : settings::ReadZoom(*s.pkg, s.mainPart);
-}
+int ZoomImpl::Percentage() { return ZoomPercent(FWindow->Doc()); }
 
 void ZoomImpl::SetPercentage(int percent) {
   DocumentImpl::State& s = FWindow->Doc().S();

@@ -6,7 +6,16 @@
 
 namespace word::ooxml {
 
+class DocumentImpl;
 class WindowImpl;
+
+// The zoom a document shows: the one set in this session, else the stored
+// w:zoom@w:percent (a w:zoom without a percent, such as w:val="bestFit",
+// and a missing element read as 100).
+int ZoomPercent(DocumentImpl& doc);
+// At save: writes a zoom set in this session into settings.xml when it
+// differs from the stored one.
+void WritePendingZoom(DocumentImpl& doc);
 
 class ViewImpl : public word::View {
 public:

@@ -185,4 +185,32 @@ TEST(ParagraphFormat, AlignmentValuesAndStyles) {
   EXPECT_THROW(f.doc->Content()->ParagraphFormat()->SetAlignment(-1), WordError);
 }
 
+// What the host's editing area reads: each run's text with its effective
+// formatting, styles included.
+TEST(Font, ParagraphRunsForTheHost) {
+  Fixture f(QStringLiteral("plain bold red\rHeading"));
+  f.doc->Range(6, 10)->Font()->SetBold(-1);
+  f.doc->Range(11, 14)->Font()->SetColor(255);
+  f.doc->Range(7, 8)->Font()->SetItalic(-1);
+  f.doc->Paragraphs()->Item(2)->Range()->SetStyle(-2);
+  const QVector<RunInfo> runs = f.doc->ParagraphRuns(1);
+  QStringList seen;
+  for (const RunInfo& r : runs)
+    seen << QStringLiteral("%1|%2%3%4|%5")
+                .arg(r.text)
+                .arg(r.bold ? "b" : "")
+                .arg(r.italic ? "i" : "")
+                .arg(r.underline ? "u" : "")
+                .arg(r.color);
+  const QString aut = QString::number(wd::wdColorAutomatic);
+  EXPECT_EQ(seen, (QStringList{"plain ||" + aut, "b|b|" + aut, "o|bi|" + aut, "ld|b|" + aut, " ||" + aut,
+                               QStringLiteral("red||255")}));
+  const QVector<RunInfo> heading = f.doc->ParagraphRuns(2);
+  ASSERT_EQ(heading.size(), 1);
+  EXPECT_EQ(heading[0].text, QStringLiteral("Heading"));
+  EXPECT_TRUE(heading[0].bold);
+  EXPECT_THROW(f.doc->ParagraphRuns(3), WordError);
+  EXPECT_THROW(f.doc->ParagraphRuns(0), WordError);
+}
+
 }  // namespace

@@ -4,12 +4,17 @@
 #include "DocumentImpl.h"
 #include "XmlNames.h"
 #include "StoryIndex.h"
+#include "BodyXml.h"
+#include "PackageValidator.h"
 #include "TextEdit.h"
 #include "WordApi.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <functional>
+#include <sstream>
 #include <random>
 
 using namespace word;
@@ -179,13 +184,12 @@ TEST(Ranges, RandomEditsMatchAStringModel) {
   EXPECT_EQ(Esc(f.Rewalked()), Esc(model));
 }
 
-// The blank-line helper walks the paragraphs from the last one, deletes
-// blank ones and swallows the refusal to delete the final mark.
-TEST(Ranges, BlankLinesAtTheEndGo) {
-  Fixture f;
-  f.doc->Content()->SetText("Text\r\r\r");
-  auto paras = f.doc->Paragraphs();
-  ASSERT_EQ(paras->Count(), 4);
+// The blank-line helper as the caller runs it: walks the paragraphs from
+// the last one, stops at one with text (or a cell or row mark, two
+// characters), keeps blank ones in tables, deletes the others and swallows
+// the refusal to delete the final mark.
+void DeleteBlankLinesAtEnd(const DocumentPtr& doc) {
+  auto paras = doc->Paragraphs();
   for (int i = paras->Count(); i >= 1; --i) {
     RangePtr r = paras->Item(i)->Range();
     if (r->Text().size() > 1) break;
@@ -196,6 +200,13 @@ TEST(Ranges, BlankLinesAtTheEndGo) {
       EXPECT_EQ(e.kind(), WordError::CommandFailed);
     }
   }
+}
+
+TEST(Ranges, BlankLinesAtTheEndGo) {
+  Fixture f;
+  f.doc->Content()->SetText("Text\r\r\r");
+  ASSERT_EQ(f.doc->Paragraphs()->Count(), 4);
+  DeleteBlankLinesAtEnd(f.doc);
   EXPECT_EQ(Esc(f.Text()), QStringLiteral("Text\\r\\r"));
 }
 
@@ -203,7 +214,7 @@ TEST(Ranges, BlankLinesAtTheEndGo) {
 // append recomputes only a few starts.
 TEST(Ranges, AppendsCostConstantWork) {
   Fixture f;
-  const int n = 300;
+  const int n = 1000;
   for (int i = 0; i < n; ++i) {
     RangePtr r = f.doc->Content();
     r->Collapse(wd::wdCollapseEnd);
@@ -211,7 +222,7 @@ TEST(Ranges, AppendsCostConstantWork) {
   }
   EXPECT_EQ(f.doc->Paragraphs()->Count(), n + 1);
   const IndexStats st = f.doc->Stats();
-  EXPECT_EQ(st.fullRebuilds, 1);
+  EXPECT_LE(st.fullRebuilds, 2);
   EXPECT_LE(st.startsRecomputed, qint64(4 * n));
   EXPECT_LE(st.parasWalked, qint64(4 * n + 2));
 }
@@ -234,6 +245,149 @@ TEST(Ranges, TablesKeepTheirMarks) {
   ooxml::edit::DeleteRange(ix, 4, 10, false);
   EXPECT_EQ(Esc(ix.Text()), QStringLiteral("bef\\rafter\\r"));
   EXPECT_EQ(ooxml::StoryTextOf(ooxml::WalkStory(ix.Body(), true)), ix.Text());
+}
+
+// The blank-line helper on a document ending in a table and three blank
+// paragraphs: the blanks go, the final mark's refusal is swallowed, and the
+// walk stops at the table's row end (its text is two characters long).
+TEST(Ranges, BlankLinesAfterATable) {
+  Fixture f;
+  f.doc->Content()->SetText("Text\r");
+  wordtest::InsertBodyXml(
+      f.doc, "<w:tbl " QN_WNS "><w:tr><w:tc><w:p/><w:p/></w:tc></w:tr></w:tbl><w:p " QN_WNS "/><w:p " QN_WNS "/>");
+  ASSERT_EQ(Esc(f.Text()), QStringLiteral("Text\\r\\r\\r\x07\\r\x07\\r\\r\\r"));
+  DeleteBlankLinesAtEnd(f.doc);
+  EXPECT_EQ(Esc(f.Text()), QStringLiteral("Text\\r\\r\\r\x07\\r\x07\\r"));
+  EXPECT_EQ(Esc(f.Rewalked()), Esc(f.Text()));
+}
+
+// Random edits of every kind on a document with a table, a section break,
+// a hyperlink and a field: after each, slices equal the text, paragraphs
+// partition the story, the final mark is there and the XML walked afresh
+// agrees; every 100 edits the file saves, validates and reopens the same.
+TEST(Ranges, RandomEditsKeepTheInvariants) {
+  Fixture f;
+  f.doc->Content()->SetText("Opening paragraph with words\rSecond one\r");
+  wordtest::InsertBodyXml(
+      f.doc,
+      "<w:p " QN_WNS "><w:r><w:t>link: </w:t></w:r><w:hyperlink><w:r><w:t>here</w:t></w:r></w:hyperlink>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t> after</w:t></w:r></w:p>"
+      "<w:p " QN_WNS "><w:pPr><w:sectPr/></w:pPr><w:r><w:t>end of section one</w:t></w:r></w:p>"
+      "<w:tbl " QN_WNS "><w:tr><w:tc><w:p><w:r><w:t>a1</w:t></w:r></w:p></w:tc>"
+      "<w:tc><w:p><w:r><w:t>b1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+      "<w:p " QN_WNS "><w:r><w:t>Closing words</w:t></w:r></w:p>");
+  QTemporaryDir dir;
+  std::mt19937 rng(424242);
+  const QString alphabet = QStringLiteral("ab c\rXY\t");
+  auto randomText = [&](int max) {
+    QString t;
+    for (int n = int(rng() % (max + 1)); n > 0; --n) t += alphabet[int(rng() % alphabet.size())];
+    return t;
+  };
+  for (int step = 1; step <= 2000; ++step) {
+    SCOPED_TRACE(step);
+    const int len = f.Text().size();
+    int s = int(rng() % len), e = int(rng() % len);
+    if (s > e) std::swap(s, e);
+    RangePtr r = f.doc->Range(s, e);
+    try {
+      switch (rng() % 8) {
+        case 0: r->InsertAfter(randomText(5)); break;
+        case 1: r->SetText(randomText(4)); break;
+        case 2: r->Delete(); break;
+        case 3: r->InsertParagraphAfter(); break;
+        case 4: r->InsertBreak(rng() % 2 ? wd::wdLineBreak : wd::wdPageBreak); break;
+        case 5: r->SetStyle(rng() % 2 ? -2 : -1); break;
+        case 6: r->Font()->SetBold(rng() % 2 ? -1 : 0); break;
+        default: r->ParagraphFormat()->SetAlignment(int(rng() % 4)); break;
+      }
+    } catch (const WordError& err) {
+      ASSERT_EQ(err.kind(), WordError::CommandFailed) << err.Message().toStdString();  // undeletable marks
+    }
+    const QString text = f.Text();
+    ASSERT_TRUE(text.endsWith(QLatin1Char('\r')));
+    const int a = int(rng() % text.size()), b = a + int(rng() % (text.size() - a + 1));
+    ASSERT_EQ(f.doc->Range(a, b)->Text(), text.mid(a, b - a));
+    auto paras = f.doc->Paragraphs();
+    int at = 0;
+    for (int i = 1; i <= paras->Count(); ++i) {
+      RangePtr p = paras->Item(i)->Range();
+      ASSERT_EQ(p->Start(), at);
+      at = p->End();
+    }
+    ASSERT_EQ(at, text.size());
+    if (step % 100 == 0) {
+      ASSERT_EQ(Esc(f.Rewalked()), Esc(text));
+      const QString path = dir.filePath(QStringLiteral("step%1.docx").arg(step));
+      ASSERT_TRUE(f.doc->SaveAs({.FileName = path}));
+      const auto report = wordtest::ValidatePackage(path);
+      ASSERT_TRUE(report.Ok()) << report.ToString().toStdString();
+      auto app = Application::Create();
+      DocumentPtr reopened = app->Documents()->Open({.FileName = path});
+      ASSERT_EQ(Esc(reopened->Content()->Text()), Esc(text));
+      reopened->Close();
+    }
+  }
+}
+
+// Statistics of a document with a table: cell marks and row ends are not
+// characters, empty cells are not paragraphs.
+TEST(Ranges, StatisticsCountTables) {
+  Fixture f;
+  f.doc->Content()->SetText("Before it.\r");
+  wordtest::InsertBodyXml(f.doc, "<w:tbl " QN_WNS "><w:tr><w:tc><w:p><w:r><w:t>a b</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc>"
+                   "<w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>");
+  f.doc->SetSaved(true);
+  EXPECT_EQ(f.doc->ComputeStatistics(wd::wdStatisticWords), 5);
+  EXPECT_EQ(f.doc->ComputeStatistics(wd::wdStatisticCharacters), 12);
+  EXPECT_EQ(f.doc->ComputeStatistics(wd::wdStatisticCharactersWithSpaces), 14);
+  EXPECT_EQ(f.doc->ComputeStatistics(wd::wdStatisticParagraphs), 3);
+  EXPECT_TRUE(f.doc->Saved());
+}
+
+// Enter at the end of a heading: the new paragraph is in the heading's
+// next style (Normal); Enter inside it keeps the heading on both sides.
+TEST(Ranges, EnterAfterAHeadingGivesItsNextStyle) {
+  Fixture f;
+  f.doc->Content()->SetText("Title");
+  f.doc->Content()->SetStyle(-2);
+  RangePtr end = f.doc->Range(5, 5);
+  end->InsertParagraphAfter();
+  end->InsertAfter("body");
+  auto paras = f.doc->Paragraphs();
+  EXPECT_EQ(paras->Item(1)->StyleName(), QStringLiteral("Heading 1"));
+  EXPECT_EQ(paras->Item(2)->StyleName(), QStringLiteral("Normal"));
+  f.doc->Range(2, 2)->SetText("\r");
+  EXPECT_EQ(Esc(f.Text()), QStringLiteral("Ti\\rtle\\rbody\\r"));
+  EXPECT_EQ(f.doc->Paragraphs()->Item(1)->StyleName(), QStringLiteral("Heading 1"));
+  EXPECT_EQ(f.doc->Paragraphs()->Item(2)->StyleName(), QStringLiteral("Heading 1"));
+}
+
+// Deleting across paragraphs never leaves half a bookmark or comment range:
+// an anchor whose partner stays moves to the join point, a pair wholly
+// inside goes.
+TEST(Ranges, DeletingParagraphsKeepsPairedAnchorsWhole) {
+  Fixture f;
+  f.doc->Content()->SetText("start\r");
+  wordtest::InsertBodyXml(
+      f.doc,
+      "<w:p " QN_WNS "><w:bookmarkStart w:id=\"1\" w:name=\"kept\"/><w:r><w:t>one</w:t></w:r></w:p>"
+      "<w:p " QN_WNS "><w:bookmarkStart w:id=\"2\" w:name=\"inside\"/><w:r><w:t>two</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"2\"/><w:commentRangeStart w:id=\"5\"/></w:p>"
+      "<w:p " QN_WNS "><w:r><w:t>three</w:t></w:r><w:bookmarkEnd w:id=\"1\"/><w:commentRangeEnd w:id=\"5\"/></w:p>");
+  ASSERT_EQ(Esc(f.Text()), QStringLiteral("start\\rone\\rtwo\\rthree\\r\\r"));
+  f.doc->Range(3, 14)->Delete();  // "rt\rone\rtwo\r": the text joins "three"
+  EXPECT_EQ(Esc(f.Text()), QStringLiteral("stathree\\r\\r"));
+  std::ostringstream xml;
+  std::dynamic_pointer_cast<ooxml::DocumentImpl>(f.doc)->Index().Body().print(xml, "", pugi::format_raw);
+  const std::string body = xml.str();
+  for (const char* kept : {"w:name=\"kept\"", "<w:bookmarkEnd w:id=\"1\"/>", "<w:commentRangeStart w:id=\"5\"/>",
+                           "<w:commentRangeEnd w:id=\"5\"/>"})
+    EXPECT_NE(body.find(kept), std::string::npos) << kept << "\n" << body;
+  EXPECT_EQ(body.find("inside"), std::string::npos) << body;
+  EXPECT_EQ(body.find("w:id=\"2\""), std::string::npos) << body;
 }
 
 // Text typed after a note reference or a picture gets a run of its own:

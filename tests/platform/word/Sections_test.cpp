@@ -391,17 +391,43 @@ TEST_F(SectionsTest, EmptyingSectionBySectionLeavesOneEmptySection) {
   EXPECT_EQ(again->Content()->Text(), QStringLiteral("\r"));
 }
 
+// The editor's load: a next-page break after the last section, the new
+// content in the new last section, then the old sections deleted from the
+// last one backwards.
+TEST_F(SectionsTest, TheEditorsLoadSequence) {
+  DocumentPtr doc = Blank();
+  ThreeSections(doc);
+  Setup(doc, 3)->SetOrientation(1);
+  const int n = doc->Sections()->Count();
+  RangePtr target = doc->Sections()->Item(n)->Range();
+  target->Collapse(wd::wdCollapseEnd);
+  target->InsertBreak(wd::wdSectionBreakNextPage);
+  ASSERT_EQ(doc->Sections()->Count(), n + 1);
+  RangePtr fresh = doc->Sections()->Item(n + 1)->Range();
+  EXPECT_EQ(fresh->Text(), QStringLiteral("\r"));
+  fresh->InsertAfter(QStringLiteral("new text"));
+  for (int i = 0; i < n; ++i) doc->Sections()->Item(n - i)->Range()->Delete();
+  EXPECT_EQ(doc->Content()->Text(), QStringLiteral("new text\r"));
+  ASSERT_EQ(doc->Sections()->Count(), 1);
+  EXPECT_EQ(Setup(doc)->Orientation(), 1) << "the new section was split from the old last one";
+  EXPECT_EQ(Setup(doc)->SectionStart(), 2);
+}
+
 TEST_F(SectionsTest, SectionBreakInATableIsRefused) {
   const QString path = Path(QStringLiteral("table.docx"));
   wordtest::WriteSmallDocx(path, QStringLiteral("<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc>"
                                                 "</w:tr></w:tbl><w:p/><w:sectPr/>"));
   DocumentPtr doc = Open(path);
-  try {
-    doc->Range(1, 1)->InsertBreak(wd::wdSectionBreakNextPage);
-    FAIL();
-  } catch (const WordError& e) {
-    EXPECT_EQ(e.kind(), WordError::NotAvailable);
+  const QString before = doc->Content()->Text();
+  for (auto [start, end] : {std::pair{1, 1}, std::pair{1, 3}}) {  // a range's text would go first
+    try {
+      doc->Range(start, end)->InsertBreak(wd::wdSectionBreakNextPage);
+      FAIL();
+    } catch (const WordError& e) {
+      EXPECT_EQ(e.kind(), WordError::NotAvailable);
+    }
   }
+  EXPECT_EQ(doc->Content()->Text(), before);
   EXPECT_TRUE(doc->Saved());
   doc->Range(1, 1)->InsertBreak(wd::wdPageBreak);  // a page break may stand in a cell
   EXPECT_EQ(doc->Sections()->Count(), 1);

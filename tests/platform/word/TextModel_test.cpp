@@ -1,4 +1,5 @@
 // Styles, outline levels, statistics and protection on the text model.
+#include "BodyXml.h"
 #include "WordApi.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,9 @@ using namespace word;
 
 namespace {
 
-DocumentPtr NewDoc(ApplicationPtr& app) {
-  ApplicationConfig cfg;
-  cfg.sofficePath = QStringLiteral("-");
-  app = Application::Create(cfg);
-  return app->Documents()->Add();
-}
-
 TEST(Styles, LookUpByUiNameAndCreateBuiltIns) {
   ApplicationPtr app;
-  DocumentPtr doc = NewDoc(app);
+  DocumentPtr doc = wordtest::NewDocument(app);
   StylesPtr styles = doc->Styles();
   const int before = styles->Count();
   ASSERT_GT(before, 0);
@@ -65,7 +59,7 @@ TEST(Statistics, CountsFollowOurRules) {
     const QString text = QString::fromUtf16(c.text);
     SCOPED_TRACE(text.toStdString());
     ApplicationPtr app;
-    DocumentPtr doc = NewDoc(app);
+    DocumentPtr doc = wordtest::NewDocument(app);
     doc->Content()->SetText(text);
     doc->SetSaved(true);
     EXPECT_EQ(doc->ComputeStatistics(wd::wdStatisticWords), c.words);
@@ -82,7 +76,7 @@ TEST(Statistics, CountsFollowOurRules) {
 
 TEST(Statistics, EstimatedLinesAndPages) {
   ApplicationPtr app;
-  DocumentPtr doc = NewDoc(app);
+  DocumentPtr doc = wordtest::NewDocument(app);
   QString text;
   for (int i = 0; i < 100; ++i) text += QStringLiteral("Paragraph %1\r").arg(i);
   text += QString(200, QLatin1Char('x'));  // three lines
@@ -95,7 +89,7 @@ TEST(Statistics, EstimatedLinesAndPages) {
 
 TEST(Protection, GuardsEdits) {
   ApplicationPtr app;
-  DocumentPtr doc = NewDoc(app);
+  DocumentPtr doc = wordtest::NewDocument(app);
   EXPECT_EQ(doc->ProtectionType(), wd::wdNoProtection);
   doc->Protect(3);
   EXPECT_EQ(doc->ProtectionType(), 3);
