@@ -56,13 +56,6 @@ QString NoDocument() {
 }
 QString BadIndex() { return QStringLiteral("The requested member of the collection does not exist."); }
 QString ObjectDeleted() { return QStringLiteral("The object has been deleted."); }
-QString NotImplemented(const QString& member) {
-  return member + QStringLiteral(": not implemented yet");
-}
 }  // namespace msg
-
-void RaiseNotImplemented(const char* member) {
-  throw WordError(WordError::NotAvailable, msg::NotImplemented(QString::fromLatin1(member)));
-}
 
 }  // namespace word

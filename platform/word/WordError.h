@@ -48,10 +48,6 @@ QString FileNotFound(const QString& path);
 QString NoDocument();
 QString BadIndex();
 QString ObjectDeleted();
-QString NotImplemented(const QString& member);
 }  // namespace msg
-
-// Raises WordError(NotAvailable, "<member>: not implemented yet").
-[[noreturn]] void RaiseNotImplemented(const char* member);
 
 }  // namespace word

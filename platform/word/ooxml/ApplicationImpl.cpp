@@ -7,6 +7,7 @@
 #include "DocumentImpl.h"
 #include "FileConvertersImpl.h"
 #include "LibreOfficeConverter.h"
+#include "OrganizerCopy.h"
 #include "TemplateDocument.h"
 #include "Package.h"
 #include "PartName.h"
@@ -97,8 +98,10 @@ FileConvertersPtr ApplicationImpl::FileConverters() {
 }
 COMAddInsPtr ApplicationImpl::COMAddIns() { return std::make_shared<ComAddInsImpl>(shared_from_this()); }
 
-void ApplicationImpl::OrganizerCopy(const QString&, const QString&, const QString&, int) {
-  RaiseNotImplemented("Application::OrganizerCopy");
+void ApplicationImpl::OrganizerCopy(const QString& Source, const QString& Destination, const QString& Name, int Object) {
+  CheckThread();
+  if (!FOrganizerSources) FOrganizerSources = std::make_shared<OrganizerSources>();
+  OrganizerCopyStyle(*this, *FOrganizerSources, Source, Destination, Name, Object);
 }
 
 std::shared_ptr<ConverterBackend> ApplicationImpl::Converter() {

@@ -13,6 +13,7 @@ namespace word::ooxml {
 
 class ConverterBackend;
 class DocumentImpl;
+class OrganizerSources;
 
 class ApplicationImpl : public word::Application, public std::enable_shared_from_this<ApplicationImpl> {
 public:
@@ -85,6 +86,7 @@ private:
   };
   std::vector<AddInEntry> FAddIns;
   QThread* FThread;
+  std::shared_ptr<OrganizerSources> FOrganizerSources;  // style sources read by OrganizerCopy
 
   friend class OptionsImpl;
   friend class TemplateImpl;

@@ -25,7 +25,12 @@ pugi::xml_node FindSources(DocumentImpl& doc, QString* partOut = nullptr) {
   DocumentImpl::State& s = doc.S();
   for (const Relationship& r : s.pkg->Rels(s.mainPart).Items()) {
     if (r.type != rel::Type("customXml") || r.external || !s.pkg->HasPart(r.targetPart)) continue;
-    pugi::xml_node root = s.pkg->Dom(r.targetPart).document_element();
+    pugi::xml_node root;
+    try {
+      root = s.pkg->Dom(r.targetPart).document_element();
+    } catch (const WordError&) {
+      continue;  // a damaged item of another kind does not hide the sources
+    }
     if (qstrcmp(root.name(), "b:Sources") != 0) continue;
     if (partOut) *partOut = r.targetPart;
     return root;

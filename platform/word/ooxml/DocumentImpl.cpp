@@ -1,5 +1,8 @@
 #include "DocumentImpl.h"
 
+#include "MergeIds.h"
+#include "SaveCleanup.h"
+
 #include "ApplicationImpl.h"
 #include "AtomicFile.h"
 #include "BibliographyImpl.h"
@@ -132,6 +135,7 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   if (s.protection != wd::wdNoProtection)
     throw WordError(WordError::Protected, QStringLiteral("This document is protected against changes."));
   StoryIndex& ix = Index();
+  if (!s.cleanupBaseline) s.cleanupBaseline = cleanup::TakeBaseline(*s.pkg, s.mainPart);
   const EditSpan span = fn(ix);
   ix.ShiftAnchors(span.x, span.d, span.i, self);
   if (!s.pendingLineNumbering.empty()) PurgePendingLineNumbering(s.pendingLineNumbering, ix);
@@ -143,6 +147,12 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
 
 RangePtr DocumentImpl::MakeRange(int start, int end) {
   return std::make_shared<RangeImpl>(shared_from_this(), Index().NewAnchor(start, end));
+}
+
+MergeIds& DocumentImpl::Ids() {
+  State& s = S();
+  if (!s.mergeIds) s.mergeIds = std::make_shared<MergeIds>(MergeIds::Scan(*s.pkg, s.mainPart));
+  return *s.mergeIds;
 }
 
 StyleTable& DocumentImpl::Styles_() {
@@ -293,10 +303,7 @@ QVector<RunInfo> DocumentImpl::ParagraphRuns(int index) {
   return ParagraphRunInfo(ix, Styles_(), index - 1);
 }
 
-InsertReport DocumentImpl::LastInsertReport() {
-  S();
-  return {};
-}
+InsertReport DocumentImpl::LastInsertReport() { return S().lastInsert; }
 
 IndexStats DocumentImpl::Stats() {
   State& s = S();
@@ -405,6 +412,7 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     const bool templ = format == wd::wdFormatXMLTemplate || format == wd::wdFormatXMLTemplateMacroEnabled;
     Package& pkg = *s.pkg;
     if (!macro) RemoveMacros(pkg, s.mainPart);
+    if (s.cleanupBaseline) cleanup::Run(pkg, s.mainPart, *s.cleanupBaseline);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     UpdateDocProps(*this, config.version);
     pkg.SaveTo(target);

@@ -18,6 +18,8 @@ namespace word::ooxml {
 
 class ApplicationImpl;
 class Package;
+struct MergeIds;
+struct CleanupBaseline;
 class WindowImpl;
 
 // What an edit did: at x, d characters deleted and i inserted.
@@ -43,6 +45,11 @@ public:
     int protection = wd::wdNoProtection;
     std::unique_ptr<StyleTable> styles;  // built on first use
     QString stylesPart;
+    std::shared_ptr<MergeIds> mergeIds;  // the merge's id counters, built at the first merge
+    InsertReport lastInsert;
+    // What was already unreferenced before the first change; the clean-up
+    // at save never removes those.
+    std::shared_ptr<CleanupBaseline> cleanupBaseline;
     std::optional<int> zoom;  // set through the view; written at the next save
     PendingLineNumbering pendingLineNumbering;  // of sections without active numbering
     int tocFormat = wd::wdTOCTemplate;  // kept; has no effect
@@ -102,6 +109,12 @@ public:
   RangePtr MakeRange(int start, int end);
   StyleTable& Styles_();
   void StylesChanged();
+  // The document's id counters (list, note, comment, bookmark, revision,
+  // drawing ids, bookmark names, paragraph ids), scanned on first use. Code
+  // that adds such ids takes them from here, or calls InvalidateMergeIds so
+  // the next merge scans again.
+  MergeIds& Ids();
+  void InvalidateMergeIds() { S().mergeIds.reset(); }
   // Frees the state and the window (the document is closed afterwards).
   void Free();
 

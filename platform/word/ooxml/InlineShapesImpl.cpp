@@ -11,9 +11,12 @@ namespace {
 
 constexpr double kEmuPerPoint = 12700.0;
 
+// Pictures in text boxes belong to other stories; fallbacks repeat what
+// their choice shows; deleted ones are not in the text.
 bool Counted(pugi::xml_node inl) {
   for (pugi::xml_node a = inl.parent(); a; a = a.parent())
-    if (std::strcmp(a.name(), "w:txbxContent") == 0 || std::strcmp(a.name(), "mc:Fallback") == 0) return false;
+    for (const char* outside : {"w:txbxContent", "mc:Fallback", "w:del", "w:moveFrom"})
+      if (std::strcmp(a.name(), outside) == 0) return false;
   return true;
 }
 

@@ -1,7 +1,10 @@
 #include "RangeImpl.h"
 
 #include "DocumentImpl.h"
+#include "ApplicationImpl.h"
 #include "FontImpl.h"
+#include "Fragment.h"
+#include "Merge.h"
 #include "NoteOptionsImpl.h"
 #include "ParagraphFormatImpl.h"
 #include "SectionBreak.h"
@@ -112,9 +115,12 @@ void RangeImpl::InsertBreak(std::optional<int> Type) {
   ReplaceWith([&](StoryIndex& ix, int at) { return edit::InsertBreakChar(ix, at, ch); });
 }
 
-void RangeImpl::InsertFile(const InsertFileArgs&) {
+void RangeImpl::InsertFile(const InsertFileArgs& args) {
   Pos();
-  RaiseNotImplemented("Range::InsertFile");
+  if ((args.Range && !args.Range->isEmpty()) || args.Link.value_or(false) || args.Attachment.value_or(false))
+    throw WordError(WordError::NotAvailable,
+                    QStringLiteral("Range.InsertFile: inserting part of a file, a link or an attachment is not supported."));
+  merge::InsertFile(*FDoc, *FAnchor, args.FileName);
 }
 
 QVariant RangeImpl::Information(int Type) {
@@ -178,9 +184,29 @@ NoteOptionsPtr RangeImpl::EndnoteOptions() {
   Pos();
   return std::make_shared<NoteOptionsImpl>(FDoc, FAnchor, true);
 }
-RangePtr RangeImpl::FormattedText() { Pos(); RaiseNotImplemented("Range::FormattedText"); }
-void RangeImpl::SetFormattedText(RangePtr) { Pos(); RaiseNotImplemented("Range::SetFormattedText"); }
-void RangeImpl::Copy() { Pos(); RaiseNotImplemented("Range::Copy"); }
+RangePtr RangeImpl::FormattedText() {
+  Anchor& a = Pos();
+  return FDoc->MakeRange(a.start, a.end);
+}
+
+void RangeImpl::SetFormattedText(RangePtr source) {
+  Pos();
+  auto from = std::dynamic_pointer_cast<RangeImpl>(source);
+  if (!from) throw WordError(WordError::NotAvailable, QStringLiteral("Range.FormattedText: the source is not a range of this application."));
+  Anchor& a = from->Pos();
+  auto fragment = fragment::FromRange(from->Doc(), a.start, a.end);
+  merge::Insert(*FDoc, *FAnchor, fragment->source);
+}
+
+void RangeImpl::Copy() {
+  Anchor& a = Pos();
+  auto app = FDoc->App();
+  WindowHostPtr host = app ? app->Host() : nullptr;
+  if (!host || !host->hasClipboard())
+    throw WordError(WordError::NotAvailable, QStringLiteral("Range.Copy: there is no clipboard."));
+  const QString text = Text();
+  host->setClipboard(text, fragment::ToDocx(*FDoc, a.start, a.end));
+}
 void RangeImpl::Select() {
   Anchor& a = Pos();
   const int s = a.start, e = a.end;

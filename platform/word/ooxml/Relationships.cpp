@@ -80,6 +80,11 @@ QString Relationships::AddExternal(const QString& type, const QString& target) {
   return r.id;
 }
 
+void Relationships::Add(const Relationship& r) {
+  FItems.push_back(r);
+  FChanged = true;
+}
+
 void Relationships::Remove(const QString& id) {
   const auto before = FItems.size();
   FItems.removeIf([&](const Relationship& r) { return r.id == id; });

@@ -37,6 +37,8 @@ public:
   // Adds an internal relationship to part (Id "rId<max+1>"); returns the Id.
   QString AddInternal(const QString& type, const QString& part);
   QString AddExternal(const QString& type, const QString& target);
+  // Adds a relationship with the id it has (the caller chose a free one).
+  void Add(const Relationship& r);
   void Remove(const QString& id);
 
   bool Changed() const { return FChanged; }

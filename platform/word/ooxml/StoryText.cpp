@@ -12,13 +12,15 @@ struct Walker {
   std::vector<StoryEntry> entries;
 
   void Blocks(const pugi::xml_node& parent, int depth) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:p")) Paragraph(c, depth);
-      else if (Is(c, "w:tbl")) Table(c, depth);
-      else if (Is(c, "w:sdt")) Blocks(c.child("w:sdtContent"), depth);
-      else if (Is(c, "w:customXml")) Blocks(c, depth);
-    }
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) Block(c, depth);
+  }
+
+  void Block(const pugi::xml_node& c, int depth) {
+    if (c.type() != pugi::node_element) return;
+    if (Is(c, "w:p")) Paragraph(c, depth);
+    else if (Is(c, "w:tbl")) Table(c, depth);
+    else if (Is(c, "w:sdt")) Blocks(c.child("w:sdtContent"), depth);
+    else if (Is(c, "w:customXml")) Blocks(c, depth);
   }
 
   // Whether an enclosing field is showing its code (then nothing counts).
@@ -168,6 +170,15 @@ std::vector<StoryEntry> WalkStory(const pugi::xml_node& container, bool mainStor
   if (mainStory && !w.entries.empty()) {
     StoryEntry& last = w.entries.back();
     if (last.depth == 0 && Is(last.node, "w:p") && last.kind == MarkKind::Normal) last.kind = MarkKind::Final;
+  }
+  return std::move(w.entries);
+}
+
+std::vector<StoryEntry> WalkBlocks(const pugi::xml_node& first, const pugi::xml_node& last, int depth) {
+  Walker w;
+  for (pugi::xml_node c = first; c; c = c.next_sibling()) {
+    w.Block(c, depth);
+    if (c == last) break;
   }
   return std::move(w.entries);
 }

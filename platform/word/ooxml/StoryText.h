@@ -62,6 +62,10 @@ QString MarkText(MarkKind kind);
 // main story the body's last paragraph is the Final one.
 std::vector<StoryEntry> WalkStory(const pugi::xml_node& container, bool mainStory);
 
+// Walks the sibling blocks first..last (inclusive) of a body; kinds as in
+// a story that goes on after them (no Final mark).
+std::vector<StoryEntry> WalkBlocks(const pugi::xml_node& first, const pugi::xml_node& last, int depth);
+
 // Walks one paragraph again after an edit; the kind is kept unless the
 // paragraph gained or lost a section break.
 StoryEntry WalkParagraph(const pugi::xml_node& p, int depth, MarkKind kind);

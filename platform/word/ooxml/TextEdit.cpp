@@ -237,11 +237,14 @@ int DeleteAcrossTables(StoryIndex& ix, int s, int e, int kS, int kM, bool strict
     auto& span = tables.emplace(t.internal_object(), Span{k, k}).first->second;
     span.last = k;
   }
-  // A table is covered when the range holds all of its entries.
+  // A table is covered when the range holds all of its entries. The entries
+  // next to its span tell whether it goes on beyond [kS, kM]: an entry of it
+  // before kS starts before s, one after kM ends after e. Looking no further
+  // keeps a cell's edit from costing the whole table.
   auto covered = [&](pugi::xml_node_struct* t, const Span& span) {
-    int first = span.first, last = span.last;
-    while (first > 0 && OutermostTable(ix.Entry(first - 1).node).internal_object() == t) --first;
-    while (last + 1 < ix.Count() && OutermostTable(ix.Entry(last + 1).node).internal_object() == t) ++last;
+    const int first = span.first, last = span.last;
+    if (first > 0 && OutermostTable(ix.Entry(first - 1).node).internal_object() == t) return false;
+    if (last + 1 < ix.Count() && OutermostTable(ix.Entry(last + 1).node).internal_object() == t) return false;
     return ix.StartOf(first) >= s && ix.StartOf(last) + ix.Entry(last).length() <= e;
   };
   bool changed = false;

@@ -227,6 +227,8 @@ TocPlacement InsertToc(DocumentImpl& doc, StoryIndex& ix, int pos, const TocOpti
   AddFldChar(last, "end");
   paras.push_back(last);
   if (stylesChanged) doc.StylesChanged();
+  // The "_Toc" bookmarks took ids the merge allocator has not seen.
+  doc.InvalidateMergeIds();
 
   // Page numbers as the estimator lays the document out, the table included.
   ix.RebuildAll();

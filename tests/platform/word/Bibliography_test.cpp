@@ -107,6 +107,20 @@ TEST(Bibliography, RefusesWhatIsNotANewSource) {
   EXPECT_EQ(sources->Count(), 1);
 }
 
+TEST(Bibliography, ADamagedCustomXmlItemDoesNotHideTheSources) {
+  wordtest::DocFixture f;
+  auto& s = f.impl->S();
+  s.pkg->PutPart(QStringLiteral("/customXml/item7.xml"), QStringLiteral("application/xml"), "<broken");
+  s.pkg->Rels(s.mainPart).AddInternal(
+      QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml"),
+      QStringLiteral("/customXml/item7.xml"));
+  auto sources = f.doc->Bibliography()->Sources();
+  EXPECT_EQ(sources->Count(), 0);
+  sources->Add(SourceXml(QStringLiteral("Ok1"), QStringLiteral("Fine")));
+  EXPECT_EQ(sources->Count(), 1);
+  EXPECT_EQ(s.pkg->Bytes(QStringLiteral("/customXml/item7.xml")), QByteArray("<broken"));  // left as it was
+}
+
 TEST(Bibliography, OtherPrefixesAreNormalisedAndDeletingWorksBackwards) {
   Fixture f;
   DocumentPtr doc = f.app->Documents()->Add();

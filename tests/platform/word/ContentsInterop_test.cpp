@@ -1,7 +1,7 @@
 // Outside tools judge the tables of contents, bibliography, tables and links
 // the layer writes: LibreOffice lists the table of contents with its
 // entries, python-docx and LibreOffice read a table filled through the API,
-// and a bibliography survives saving and reopening.
+// with its red cell, and a bibliography survives saving and reopening.
 #include "DocFixture.h"
 #include "Fixtures.h"
 #include "OfficeTools.h"
@@ -107,6 +107,21 @@ TEST(ContentsInterop, LibreOfficeListsTheTableOfContentsWithItsEntries) {
       << text.toStdString();
 }
 
+// The colour LibreOffice shows a cell's text in: from the style of its first
+// span, else of its paragraph ("" when neither sets one).
+QString CellColour(const pugi::xml_document& fodt, const pugi::xml_node& cell) {
+  auto colourOf = [&](const char* style) -> QString {
+    if (!*style) return {};
+    const std::string query = std::string("//style:style[@style:name='") + style + "']/style:text-properties";
+    return QString::fromUtf8(fodt.select_node(query.c_str()).node().attribute("fo:color").value());
+  };
+  const pugi::xml_node p = cell.select_node(".//text:p").node();
+  if (const pugi::xml_node span = p.select_node(".//text:span").node(); span) {
+    if (QString c = colourOf(span.attribute("text:style-name").value()); !c.isEmpty()) return c;
+  }
+  return colourOf(p.attribute("text:style-name").value());
+}
+
 // A report template as a word processor would make it: a 3-row table for
 // project facts and a table with a header row and one row to fill.
 const char* const kTemplateScript = R"PY(
@@ -152,7 +167,7 @@ QString Rows(std::initializer_list<QStringList> rows) {
 
 QString Json(const QJsonValue& v) { return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)); }
 
-TEST(ContentsInterop, ATableFilledThroughTheApiReadsInPythonDocxAndLibreOffice) {
+TEST(ContentsInterop, AReportTableFilledThroughTheApiReadsInPythonDocxAndLibreOffice) {
   QN_REQUIRE_TOOLS(wordtest::MissingSoffice() + wordtest::MissingPythonDocx());
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("report.docx"));
@@ -178,6 +193,8 @@ TEST(ContentsInterop, ATableFilledThroughTheApiReadsInPythonDocxAndLibreOffice) 
                              std::nullopt, titles[i]);
     rows->Cell(r, 2)->Range()->SetText(QString::number(100 * (i + 1)));
     rows->Cell(r, 3)->Range()->SetText(QStringLiteral("250"));
+    // A count below its target shows red (255), else black (0).
+    rows->Cell(r, 2)->Range()->Font()->SetColor(100 * (i + 1) < 250 ? 255 : 0);
   }
   ASSERT_TRUE(doc->Close(wd::wdSaveChanges));
   const auto report = wordtest::ValidatePackage(path);
@@ -206,6 +223,13 @@ TEST(ContentsInterop, ATableFilledThroughTheApiReadsInPythonDocxAndLibreOffice) 
   for (auto x : fodt.select_nodes("//table:table[2]//text:a")) links << QString::fromUtf8(x.node().attribute("xlink:href").value());
   EXPECT_EQ(cells, (QStringList{"Title", "Words", "Target", "1 Opening.docx", "100", "250", "2 Middle", "200", "250",
                                 "3 Ending.docx", "300", "250"}));
+  QStringList colours;
+  for (int row = 2; row <= 4; ++row)
+    colours << CellColour(fodt, fodt.select_nodes("//table:table[2]//table:table-row")[size_t(row - 1)]
+                                    .node()
+                                    .select_nodes("table:table-cell")[1]
+                                    .node());
+  EXPECT_EQ(colours, (QStringList{"#ff0000", "#ff0000", "#000000"}));
   // ODF makes relative links relative to the package itself, hence "../".
   EXPECT_EQ(links, (QStringList{"../Drafts/1%20Opening.docx", "../Drafts/3%20Ending.docx"}));
 }

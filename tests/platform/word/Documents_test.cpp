@@ -333,14 +333,6 @@ TEST_F(DocumentsTest, OptionsTemplateAndAddIns) {
   EXPECT_EQ(app->COMAddIns()->Item(1)->Description(), QStringLiteral("Quillnest"));
   EXPECT_TRUE(app->COMAddIns()->Item(1)->Connect());
   EXPECT_EQ(KindOf([&] { app->COMAddIns()->Item(2); }), WordError::BadIndex);
-  // Members of later stages say so.
-  try {
-    app->Documents()->Add()->Content()->FormattedText();
-    FAIL();
-  } catch (const WordError& e) {
-    EXPECT_EQ(e.kind(), WordError::NotAvailable);
-    EXPECT_EQ(e.Message(), QStringLiteral("Range::FormattedText: not implemented yet"));
-  }
 }
 
 }  // namespace

@@ -87,8 +87,12 @@ TEST(InlineShapes, HeightInPointsAndASameValueSetChangesNothing) {
   pugi::xml_document frag;
   ASSERT_TRUE(frag.load_string(kPicture));
   pugi::xml_node body = f.Body();
+  // A deleted picture (last) is not in the text and not counted.
+  pugi::xml_node gone = body.insert_copy_before(frag.first_child(), body.child("w:p"));
+  gone.append_child("w:del").append_move(gone.child("w:r"));
+  for (const char* ns : {"xmlns:w", "xmlns:wp", "xmlns:a", "xmlns:pic"}) gone.remove_attribute(ns);
   for (int i = 0; i < 2; ++i) {
-    pugi::xml_node p = body.insert_copy_before(frag.first_child(), body.child("w:p"));
+    pugi::xml_node p = body.insert_copy_before(frag.first_child(), gone);
     for (const char* ns : {"xmlns:w", "xmlns:wp", "xmlns:a", "xmlns:pic"}) p.remove_attribute(ns);
   }
   f.impl->Index().RebuildAll();

@@ -154,3 +154,33 @@ TEST(TablesOfContents, PageNumbersFollowTheEstimatedLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The compiler's "table of contents at the end": a centred title, two empty
+// paragraphs, then the table, all through the selection.
+TEST(TablesOfContents, AtTheEndAfterATitleAsTheCompilerWritesIt) {
+  Fixture f{{H1, "Chapter"}, {N, "Text"}};
+  auto sel = f.app->Selection();
+  auto toEnd = [&] { sel->EndKey(wd::wdStory, wd::wdMove); };
+  toEnd();
+  sel->InsertParagraphAfter();
+  sel->InsertParagraphAfter();
+  toEnd();
+  sel->TypeText(QStringLiteral("Table Of Content"));
+  sel->ParagraphFormat()->SetAlignment(wd::wdAlignParagraphCenter);
+  sel->InsertParagraphAfter();
+  sel->InsertParagraphAfter();
+  toEnd();
+  TocAddArgs args;
+  args.Range = sel->Range();
+  args.UseHeadingStyles = true;
+  args.UseHyperlinks = true;
+  f.doc->TablesOfContents()->Add(args);
+  f.doc->TablesOfContents()->SetFormat(wd::wdTOCTemplate);
+  EXPECT_EQ(f.Text(), QStringLiteral("Chapter\rText\r\rTable Of Content\r\r\rChapter\t1\r\r"));
+  EXPECT_EQ(f.doc->Paragraphs()->Item(4)->Range()->ParagraphFormat()->Alignment(), wd::wdAlignParagraphCenter);
+  EXPECT_EQ(f.StylesOf(7, 7), QStringList{"TOC 1"});
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "OfficeTools.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -8,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <pugixml.hpp>
 
 #include <csignal>
 #include <unistd.h>
@@ -144,6 +147,92 @@ QStringList Texts(const QStringList& inputs, QString* error) {
     texts << text;
   }
   return texts;
+}
+
+namespace {
+
+struct ModelWalker {
+  QStringList blocks, notes, images, links, bookmarks;
+  bool toc = false;
+
+  static QString Text(const pugi::xml_node& n, ModelWalker& w) {
+    QString out;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+      if (c.type() == pugi::node_pcdata) {
+        out += QString::fromUtf8(c.value());
+        continue;
+      }
+      const std::string name = c.name();
+      if (name == "text:s") out += QString(std::max(1, c.attribute("text:c").as_int()), QLatin1Char(' '));
+      else if (name == "text:tab") out += QLatin1Char('\t');
+      else if (name == "text:line-break") out += QLatin1Char('\n');
+      else if (name == "text:note") {
+        out += QStringLiteral("[note]");
+        QStringList body;
+        for (pugi::xml_node p : c.child("text:note-body").children()) body << Text(p, w);
+        w.notes << body.join(QLatin1Char('|'));
+      } else if (name == "text:bookmark" || name == "text:bookmark-start") {
+        w.bookmarks << QString::fromUtf8(c.attribute("text:name").value());
+      } else if (name == "draw:frame" || name == "draw:image") {
+        w.Walk(c);
+      } else {
+        if (name == "text:a") w.links << QString::fromUtf8(c.attribute("xlink:href").value());
+        out += Text(c, w);
+      }
+    }
+    return out;
+  }
+
+  void Walk(const pugi::xml_node& n) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+      const std::string name = c.name();
+      if (name == "text:h") blocks << QStringLiteral("H%1|").arg(c.attribute("text:outline-level").as_int()) + Text(c, *this);
+      else if (name == "text:p") blocks << QStringLiteral("P|") + Text(c, *this);
+      else if (name == "office:binary-data") {
+        const QByteArray data = QByteArray::fromBase64(QByteArray(c.text().get()).simplified().replace(' ', ""));
+        images << QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+      } else {
+        if (name == "text:table-of-content") toc = true;
+        if (name == "text:bookmark" || name == "text:bookmark-start")
+          bookmarks << QString::fromUtf8(c.attribute("text:name").value());
+        Walk(c);
+      }
+    }
+  }
+};
+
+QString ModelOf(const QString& fodt) {
+  pugi::xml_document doc;
+  if (!doc.load_file(fodt.toLocal8Bit().constData(), pugi::parse_default | pugi::parse_ws_pcdata_single)) return {};
+  ModelWalker w;
+  w.Walk(doc.document_element().child("office:body").child("office:text"));
+  w.bookmarks.sort();
+  return w.blocks.join(QLatin1Char('\n')) + QStringLiteral("\n--notes\n") + w.notes.join(QLatin1Char('\n')) +
+         QStringLiteral("\n--images\n") + w.images.join(QLatin1Char('\n')) + QStringLiteral("\n--links\n") +
+         w.links.join(QLatin1Char('\n')) + QStringLiteral("\n--bookmarks\n") + w.bookmarks.join(QLatin1Char('\n')) +
+         QStringLiteral("\n--toc ") + (w.toc ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+}  // namespace
+
+QStringList Models(const QStringList& inputs, QString* error) {
+  QTemporaryDir out;
+  QTemporaryDir in;
+  QStringList copies;
+  for (int i = 0; i < inputs.size(); ++i) {
+    const QString copy = in.filePath(QStringLiteral("in%1.%2").arg(i).arg(QFileInfo(inputs[i]).suffix()));
+    QFile::copy(inputs[i], copy);
+    copies << copy;
+  }
+  const QString why = Convert(copies, QStringLiteral("fodt:OpenDocument Text Flat XML"), out.path());
+  if (error) *error = why;
+  QStringList models;
+  for (int i = 0; i < inputs.size(); ++i) {
+    const QString m = ModelOf(out.filePath(QStringLiteral("in%1.fodt").arg(i)));
+    if (m.isEmpty() && error && error->isEmpty()) *error = QStringLiteral("LibreOffice wrote no model for ") + inputs[i];
+    models << m;
+  }
+  return models;
 }
 
 }  // namespace libreoffice

@@ -49,6 +49,11 @@ QString Convert(const QStringList& inputs, const QString& filter, const QString&
 // converted together; the result is in the same order ("" on failure, with
 // the error in *error).
 QStringList Texts(const QStringList& inputs, QString* error = nullptr);
+// LibreOffice's model of each document (through Flat ODF), as comparable
+// text: one line per body block ("H2|text", "P|text", notes as "[note]"),
+// then the note bodies, SHA-256 of every embedded image, link targets,
+// bookmark names (sorted) and whether a table of contents is present.
+QStringList Models(const QStringList& inputs, QString* error = nullptr);
 }  // namespace libreoffice
 
 namespace pythondocx {
