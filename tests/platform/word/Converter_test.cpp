@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,12 @@ TEST_F(ConverterTest, ProgramGetsAnArgumentListAndAPrivateCopy) {
   EXPECT_EQ(doc->FullName(), QFileInfo(source).canonicalFilePath());
   doc->Close();
   EXPECT_EQ(Leftovers(), QStringList());
+
+  // The private profile lives as long as the application.
+  const QString profile = QUrl(args[5].mid(args[5].indexOf(QLatin1Char('=')) + 1)).toLocalFile();
+  EXPECT_TRUE(QFileInfo(profile).isDir()) << profile.toStdString();
+  app.reset();
+  EXPECT_FALSE(QFileInfo::exists(profile));
 }
 
 TEST_F(ConverterTest, SaveAsThroughTheConverter) {
