@@ -174,7 +174,10 @@ void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
     zip_source_free(s);
     Fail(QStringLiteral("cannot add %1").arg(name));
   }
-  zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_DEFLATE, 0);
+  // The fastest deflate level: saves happen on every store of a document and
+  // on every part of a split, where the default level spent more than half
+  // the time compressing; the files grow by a few kilobytes.
+  zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
 }
 
 void ZipWriter::Close() {
