@@ -1,6 +1,7 @@
 // Headers and footers: inheritance between sections (a section without its
 // own reference shows the nearest earlier one), text in and out, emptying,
 // parts created when a document has none, and what their ranges refuse.
+#include "DocFixture.h"
 #include "PackageValidator.h"
 #include "SmallDocx.h"
 #include "WordApi.h"
@@ -16,11 +17,7 @@ namespace {
 class HeadersFootersTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = [] {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    return Application::Create(cfg);
-  }();
+  ApplicationPtr app = wordtest::NewApplication();
 
   // Three sections: "one", "two", "three".
   DocumentPtr ThreeSections() {

@@ -2,6 +2,7 @@
 // (styles, lists, notes, comments, images, links, headers, bookmarks,
 // properties), the placement rules, repeated inserts, and that a merge
 // that cannot carry something raises and leaves the document unchanged.
+#include "DocFixture.h"
 #include "DocumentImpl.h"
 #include "Fixtures.h"
 #include "MergeSources.h"
@@ -25,11 +26,7 @@ namespace {
 class MergeTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = [] {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    return Application::Create(cfg);
-  }();
+  ApplicationPtr app = wordtest::NewApplication();
 
   QString Path(const QString& name) const { return dir.filePath(name); }
 

@@ -3,6 +3,7 @@
 // applying nothing), line numbering with pending values, text columns,
 // section breaks and the deletion of section marks, and the emptying of a
 // document section by section as the editor does it.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "PackageValidator.h"
 #include "SmallDocx.h"
@@ -21,11 +22,7 @@ namespace {
 class SectionsTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = [] {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    return Application::Create(cfg);
-  }();
+  ApplicationPtr app = wordtest::NewApplication();
 
   QString Path(const QString& name) const { return dir.filePath(name); }
   DocumentPtr Blank() { return app->Documents()->Add(); }

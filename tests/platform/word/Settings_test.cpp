@@ -2,6 +2,7 @@
 // (the stored names of every value, section properties before settings),
 // the document-wide page setup flags, and a settings part created for a
 // document that has none.
+#include "DocFixture.h"
 #include "PackageValidator.h"
 #include "SmallDocx.h"
 #include "WordApi.h"
@@ -19,11 +20,7 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = [] {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    return Application::Create(cfg);
-  }();
+  ApplicationPtr app = wordtest::NewApplication();
 
   QString SaveAs(DocumentPtr doc, const QString& name) {
     const QString path = dir.filePath(name);
