@@ -121,18 +121,27 @@ QString Convert(const QStringList& inputs, const QString& filter, const QString&
   return {};
 }
 
-QStringList Texts(const QStringList& inputs, QString* error) {
-  QTemporaryDir out;
+namespace {
+
+// Converts copies of the inputs named in0, in1, ... (distinct names, so that
+// inputs with the same file name do not collide) into out.
+void ConvertCopies(const QStringList& inputs, const QString& filter, const QTemporaryDir& out, QString* error) {
   QTemporaryDir in;
-  // Distinct names, so that inputs with the same file name do not collide.
   QStringList copies;
   for (int i = 0; i < inputs.size(); ++i) {
     const QString copy = in.filePath(QStringLiteral("in%1.%2").arg(i).arg(QFileInfo(inputs[i]).suffix()));
     QFile::copy(inputs[i], copy);
     copies << copy;
   }
-  const QString why = Convert(copies, QStringLiteral("txt:Text (encoded):UTF8"), out.path());
+  const QString why = Convert(copies, filter, out.path());
   if (error) *error = why;
+}
+
+}  // namespace
+
+QStringList Texts(const QStringList& inputs, QString* error) {
+  QTemporaryDir out;
+  ConvertCopies(inputs, QStringLiteral("txt:Text (encoded):UTF8"), out, error);
   QStringList texts;
   for (int i = 0; i < inputs.size(); ++i) {
     QFile f(out.filePath(QStringLiteral("in%1.txt").arg(i)));
@@ -217,15 +226,7 @@ QString ModelOf(const QString& fodt) {
 
 QStringList Models(const QStringList& inputs, QString* error) {
   QTemporaryDir out;
-  QTemporaryDir in;
-  QStringList copies;
-  for (int i = 0; i < inputs.size(); ++i) {
-    const QString copy = in.filePath(QStringLiteral("in%1.%2").arg(i).arg(QFileInfo(inputs[i]).suffix()));
-    QFile::copy(inputs[i], copy);
-    copies << copy;
-  }
-  const QString why = Convert(copies, QStringLiteral("fodt:OpenDocument Text Flat XML"), out.path());
-  if (error) *error = why;
+  ConvertCopies(inputs, QStringLiteral("fodt:OpenDocument Text Flat XML"), out, error);
   QStringList models;
   for (int i = 0; i < inputs.size(); ++i) {
     const QString m = ModelOf(out.filePath(QStringLiteral("in%1.fodt").arg(i)));
