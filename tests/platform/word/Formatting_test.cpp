@@ -1,6 +1,7 @@
 // Character and paragraph formatting through Range.Font and
 // ParagraphFormat: the values written to the XML, the effective values read
 // back through styles, mixed ranges, and runs split exactly at the range.
+#include "DocFixture.h"
 #include "DocumentImpl.h"
 #include "StoryIndex.h"
 #include "WordApi.h"
@@ -19,9 +20,7 @@ struct Fixture {
   ApplicationPtr app;
   DocumentPtr doc;
   explicit Fixture(const QString& text) {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    app = Application::Create(cfg);
+    app = wordtest::NewApplication();
     doc = app->Documents()->Add();
     doc->Content()->SetText(text);
   }

@@ -39,6 +39,15 @@ protected:
 
   DocumentPtr Blank() { return app->Documents()->Add(); }
 
+  // A collapsed range in a new paragraph at the end of the document.
+  static RangePtr NewLastParagraph(const DocumentPtr& doc) {
+    RangePtr end = doc->Content();
+    end->Collapse(wd::wdCollapseEnd);
+    end->InsertParagraphAfter();
+    end->Collapse(wd::wdCollapseEnd);
+    return end;
+  }
+
   // Saves and validates: no errors, no warnings.
   QString SaveChecked(const DocumentPtr& doc, const QString& name) {
     const QString out = Path(name);
@@ -126,11 +135,7 @@ TEST_F(MergeTest, InsertingTheSameFileTwiceKeepsEveryReferenceInItsOwnCopy) {
   const QString rich = Rich(QStringLiteral("A"));
   DocumentPtr doc = Blank();
   doc->Range(0, 0)->InsertFile({.FileName = rich});
-  RangePtr end = doc->Content();
-  end->Collapse(wd::wdCollapseEnd);
-  end->InsertParagraphAfter();
-  end->Collapse(wd::wdCollapseEnd);
-  end->InsertFile({.FileName = rich});
+  NewLastParagraph(doc)->InsertFile({.FileName = rich});
   EXPECT_FALSE(doc->LastInsertReport().sectionPropertiesCarried || doc->LastInsertReport().documentPropertiesCarried);
   const QString out = SaveChecked(doc, QStringLiteral("twice.docx"));
   const QByteArray body = src::PartOf(out, QStringLiteral("/word/document.xml"));
@@ -348,11 +353,7 @@ TEST_F(MergeTest, SplitThenCompileIsTheIdentity) {
   const QString rich = Rich(QStringLiteral("S"));
   DocumentPtr source = Blank();
   source->Range(0, 0)->InsertFile({.FileName = rich});
-  RangePtr end = source->Content();
-  end->Collapse(wd::wdCollapseEnd);
-  end->InsertParagraphAfter();
-  end->Collapse(wd::wdCollapseEnd);
-  end->InsertFile({.FileName = Rich(QStringLiteral("T"))});
+  NewLastParagraph(source)->InsertFile({.FileName = Rich(QStringLiteral("T"))});
   const QString whole = source->Content()->Text();
 
   // Parts start at each heading.
@@ -468,21 +469,14 @@ TEST_F(MergeTest, BookmarkIdsStayUniqueAfterATableOfContents) {
   const QString rich = Rich(QStringLiteral("T"));
   DocumentPtr doc = Blank();
   doc->Range(0, 0)->InsertFile({.FileName = rich});
-  RangePtr end = doc->Content();
-  end->Collapse(wd::wdCollapseEnd);
-  end->InsertParagraphAfter();
-  end->Collapse(wd::wdCollapseEnd);
-  end->SetText(QStringLiteral("Heading after"));
-  end->SetStyle(wd::wdStyleHeading1);
+  RangePtr heading = NewLastParagraph(doc);
+  heading->SetText(QStringLiteral("Heading after"));
+  heading->SetStyle(wd::wdStyleHeading1);
   TocAddArgs args;
   args.Range = doc->Range(0, 0);
   args.UseHeadingStyles = true;
   doc->TablesOfContents()->Add(args);
-  end = doc->Content();
-  end->Collapse(wd::wdCollapseEnd);
-  end->InsertParagraphAfter();
-  end->Collapse(wd::wdCollapseEnd);
-  end->InsertFile({.FileName = rich});
+  NewLastParagraph(doc)->InsertFile({.FileName = rich});
   const QString out = SaveChecked(doc, QStringLiteral("toc-then-insert.docx"));
   const QString body = QString::fromUtf8(src::PartOf(out, QStringLiteral("/word/document.xml")));
   QStringList ids;

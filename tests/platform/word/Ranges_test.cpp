@@ -1,6 +1,7 @@
 // The main story's text model: ranges over positions that follow edits,
 // the editing rules (end clamp, paragraph splits and merges, undeletable
 // marks, tables), the index's work counters, and paragraphs.
+#include "DocFixture.h"
 #include "DocumentImpl.h"
 #include "XmlNames.h"
 #include "StoryIndex.h"
@@ -25,9 +26,7 @@ struct Fixture {
   ApplicationPtr app;
   DocumentPtr doc;
   Fixture() {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    app = Application::Create(cfg);
+    app = wordtest::NewApplication();
     doc = app->Documents()->Add();
   }
   QString Text() { return doc->Content()->Text(); }

@@ -1,6 +1,7 @@
 // Outside judges of sections: python-docx and LibreOffice read the section
 // breaks, page setups and inherited headers the layer writes. Both
 // documents go through one LibreOffice start.
+#include "DocFixture.h"
 #include "OfficeTools.h"
 #include "PackageValidator.h"
 #include "SmallDocx.h"
@@ -120,9 +121,7 @@ QString Para(const char* text, const char* sectPr) {
 TEST(SectionsInterop, BreaksPageSetupsAndInheritedHeadersAsOthersReadThem) {
   QN_REQUIRE_TOOLS(wordtest::MissingSoffice() + wordtest::MissingPythonDocx());
   QTemporaryDir dir;
-  ApplicationConfig cfg;
-  cfg.sofficePath = QStringLiteral("-");
-  auto app = Application::Create(cfg);
+  auto app = wordtest::NewApplication();
 
   // (a) Made through the layer: three sections split by breaks it inserted.
   DocumentPtr made = app->Documents()->Add();

@@ -2,6 +2,7 @@
 // drive them (highlight loops, the table-of-contents heading, cursor moves
 // out of a note), the scroll position, the zoom kept in settings.xml, and
 // what the host is told.
+#include "DocFixture.h"
 #include "DocumentImpl.h"
 #include "Package.h"
 #include "RawZip.h"
@@ -22,9 +23,7 @@ struct Fixture {
   DocumentPtr doc;
   std::shared_ptr<HeadlessWindowHost> host = std::make_shared<HeadlessWindowHost>();
   explicit Fixture(const QString& text = {}) {
-    ApplicationConfig cfg;
-    cfg.sofficePath = QStringLiteral("-");
-    app = Application::Create(cfg);
+    app = wordtest::NewApplication();
     app->SetWindowHost(host);
     doc = app->Documents()->Add();
     if (!text.isEmpty()) doc->Content()->SetText(text);
