@@ -16,6 +16,8 @@ PACKAGES=(
   pandoc python3-docx libreoffice-writer-nogui fonts-liberation2
   # the shell stand-in opens files, folders, URLs and mail with xdg-open
   xdg-utils
+  # compile cache (shared by every build folder) and xvfb-run's helper
+  ccache xauth
 )
 
 missing=()
