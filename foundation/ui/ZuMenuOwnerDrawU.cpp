@@ -66,6 +66,15 @@ void fillGradient(QPainter& p, const QRect& r, const QColor& top, const QColor& 
   p.fillRect(r, g);
 }
 
+void drawCheckMark(QPainter& p, const QRect& r, const QColor& colour) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF o = r.topLeft();
+  p.drawPolyline(QPolygonF{o + QPointF(3.5, 8.5), o + QPointF(6.5, 11.5), o + QPointF(12.5, 4.5)});
+  p.restore();
+}
+
 void drawIconBar(QPainter& p, const QRect& r) {
   p.fillRect(QRect(r.left(), r.top(), TdmMenuOwnerDraw::IconBarWidth, r.height()), TdmMenuOwnerDraw::IconBar);
   p.setPen(TdmMenuOwnerDraw::LineColor);
@@ -185,10 +194,7 @@ private:
     if (!opt.icon.isNull()) {
       opt.icon.paint(&p, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
     } else if (opt.checkType != QStyleOptionMenuItem::NotCheckable && opt.checked) {
-      QStyleOption check(opt);
-      check.rect = iconRect;
-      check.state = (opt.state & State_Enabled) | State_On;
-      QProxyStyle::drawPrimitive(PE_IndicatorMenuCheckMark, &check, &p, menu);
+      drawCheckMark(p, iconRect, textColor);
     }
     if (a->menu()) {
       QStyleOption arrow(opt);
