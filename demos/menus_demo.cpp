@@ -45,26 +45,29 @@ QIcon swatch(const QColor& colour, bool round) {
   return QIcon(p);
 }
 
-QPixmap magnifier() {
+// A 16-pixel button glyph drawn with a grey pen.
+QPixmap glyph(const QColor& pen, const std::function<void(QPainter&)>& draw) {
   QPixmap p(16, 16);
   p.fill(Qt::transparent);
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(QPen(QColor(90, 90, 90), 2));
-  g.drawEllipse(QRectF(2, 2, 8, 8));
-  g.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+  g.setPen(QPen(pen, 2));
+  draw(g);
   return p;
 }
 
+QPixmap magnifier() {
+  return glyph(QColor(90, 90, 90), [](QPainter& g) {
+    g.drawEllipse(QRectF(2, 2, 8, 8));
+    g.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+  });
+}
+
 QPixmap cross() {
-  QPixmap p(16, 16);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(QPen(QColor(120, 120, 120), 2));
-  g.drawLine(QPointF(4, 4), QPointF(12, 12));
-  g.drawLine(QPointF(12, 4), QPointF(4, 12));
-  return p;
+  return glyph(QColor(120, 120, 120), [](QPainter& g) {
+    g.drawLine(QPointF(4, 4), QPointF(12, 12));
+    g.drawLine(QPointF(12, 4), QPointF(4, 12));
+  });
 }
 
 void buildMenu(TQnPopupMenu& menu) {
