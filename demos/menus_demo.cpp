@@ -2,8 +2,9 @@
 // search box and a link label) and the wait window half-way through its work.
 //   qn-menus-demo [--screenshot FILE]
 // With --screenshot the menu is opened, the screen around it is taken, then
-// the wait window is run to half-way and taken too; both pictures go side by
-// side into FILE (PNG) and the program ends.
+// the wait window is run to half-way and drawn too; both pictures go side by
+// side into FILE (PNG) and the program ends. Without it, choosing a menu item
+// runs the wait window.
 
 #include "DemoSupport.h"
 #include "FoundationU.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -95,14 +97,16 @@ void buildMenu(TQnPopupMenu& menu) {
 
 // The main window: a chrome bar with a search box and a link over a plain
 // client area.
-QWidget* buildWindow() {
-  auto* window = new QWidget;
+QMainWindow* buildWindow() {
+  auto* window = new QMainWindow;
   window->setWindowTitle(QStringLiteral("Quillnest - menus and small controls"));
-  window->resize(560, 400);
-  auto* column = new QVBoxLayout(window);
+  window->resize(620, 400);
+  auto* central = new QWidget(window);
+  window->setCentralWidget(central);
+  auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* bar = new TzuChromePanel(window);
+  auto* bar = new TzuChromePanel(central);
   bar->setFixedHeight(56);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(12, 10, 12, 10);
@@ -118,7 +122,7 @@ QWidget* buildWindow() {
   link->setStyleSheet(QStringLiteral("color: rgb(0, 54, 108)"));
   row->addWidget(link);
   column->addWidget(bar);
-  auto* client = new QLabel(QStringLiteral("Right-click for the outline menu."), window);
+  auto* client = new QLabel(QStringLiteral("Right-click for the outline menu."), central);
   client->setAlignment(Qt::AlignCenter);
   column->addWidget(client, 1);
   return window;
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
   Foundation::Init();
   FoundationUi::Init();
 
-  QWidget* window = buildWindow();
+  QMainWindow* window = buildWindow();
   window->move(40, 40);
   window->show();
   TQnPopupMenu menu;
@@ -169,9 +173,16 @@ int main(int argc, char** argv) {
     QObject::connect(window, &QWidget::customContextMenuRequested, [&](const QPoint& at) {
       menu.popup(window->mapToGlobal(at));
     });
-    menu.OnClose = [&](QObject*) {
-      runWaitWindow(window, [](TfrmWait*) {});
-    };
+    // Choosing an item runs the wait window, which pauses half-way for a while.
+    QObject::connect(&menu, &QMenu::triggered, [&] {
+      QTimer::singleShot(0, window, [window] {
+        runWaitWindow(window, [](TfrmWait*) {
+          QEventLoop pause;
+          QTimer::singleShot(2000, &pause, &QEventLoop::quit);
+          pause.exec();
+        });
+      });
+    });
     rc = app.exec();
   } else {
     QImage menuShot, waitShot;
@@ -185,7 +196,9 @@ int main(int argc, char** argv) {
         QEventLoop pause;
         QTimer::singleShot(800, &pause, &QEventLoop::quit);
         pause.exec();
-        waitShot = grabArea(form->frameGeometry().adjusted(-10, -10, 10, 10), form);
+        // The window as it paints itself (without a window manager, Xvfb
+        // draws no title bar to show the caption in).
+        waitShot = form->grab().toImage();
       });
       QImage out(menuShot.width() + waitShot.width() + 20, qMax(menuShot.height(), waitShot.height()),
                  QImage::Format_RGB32);
