@@ -250,6 +250,9 @@ TZuMenuItemTexts TdmMenuOwnerDraw::ItemTexts(const QAction* aItem) {
   t.Caption = captionOf(aItem->text());
   const QString hint = aItem->statusTip();
   t.Shortcut = aItem->shortcut().toString(QKeySequence::NativeText);
+  // Qt's own way of naming a shortcut in the text: "Caption\tCtrl+X".
+  const qsizetype tab = aItem->text().indexOf(u'\t');
+  if (t.Shortcut.isEmpty() && tab >= 0) t.Shortcut = aItem->text().mid(tab + 1);
   const bool hintIsShortcut = hint.startsWith(u'&');
   if (t.Shortcut.isEmpty() && hintIsShortcut) t.Shortcut = hint.mid(1);
   if (!hintIsShortcut) t.Description = hint;

@@ -147,6 +147,8 @@ void TWait::SafeSetProgressText(TWait* aWait, const QString& aContent) {
 
 void TWait::Run(QWidget* aPopupParent, const QString& aFormCaption, const QString& aProgressText,
                 const TProc& aProc) {
+  // The window and its modal loop belong to the main thread.
+  if (!qn::IsMainThread()) throw EInvalidOperation(QStringLiteral("TWait.Run must be called on the main thread"));
   TfrmWait form;
   SetPopupParent(&form, aPopupParent);
   form.setWindowTitle(aFormCaption);

@@ -57,6 +57,7 @@ public:
   using TProc = std::function<void(TWait& aWait)>;
 
   // Shows the window over aPopupParent and runs aProc on a worker thread.
+  // Main thread only (EInvalidOperation elsewhere).
   static void Run(QWidget* aPopupParent, const QString& aFormCaption, const QString& aProgressText,
                   const TProc& aProc);
 

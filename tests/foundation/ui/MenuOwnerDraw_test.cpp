@@ -47,6 +47,9 @@ TEST(MenuOwnerDraw, TheHintIsADescriptionOrWithAnAmpersandTheShortcutText) {
     QAction* a = addItem(menu, QStringLiteral("&Open"), c.Hint, c.Shortcut);
     EXPECT_EQ(TdmMenuOwnerDraw::ItemTexts(a), c.Expected) << c.Hint.toStdString();
   }
+  // A shortcut named in the text after a tab counts as a real one.
+  QAction* tabbed = addItem(menu, QStringLiteral("&Save\tCtrl+S"), QStringLiteral("&F12"));
+  EXPECT_EQ(TdmMenuOwnerDraw::ItemTexts(tabbed), (TZuMenuItemTexts{QStringLiteral("&Save"), QStringLiteral("Ctrl+S"), {}}));
 }
 
 TEST(MenuOwnerDraw, MeasuresItemsWithAndWithoutADescriptionLine) {

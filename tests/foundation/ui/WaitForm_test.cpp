@@ -15,6 +15,7 @@
 #include <atomic>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -184,6 +185,20 @@ TEST(WaitWindow, EscapeAndCloseDuringTheWorkCloseNothing) {
   EXPECT_TRUE(stillShown);
   EXPECT_TRUE(sawRelease);
   EXPECT_FALSE(anyWaitWindowShown());
+}
+
+TEST(WaitWindow, RunRefusesToStartOffTheMainThread) {
+  std::atomic<bool> refused{false}, ran{false};
+  std::thread other([&] {
+    try {
+      TWait::Run(nullptr, {}, {}, [&](TWait&) { ran = true; });
+    } catch (const EInvalidOperation&) {
+      refused = true;
+    }
+  });
+  other.join();
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(ran);
 }
 
 TEST(ActivityIndicator, GoesRoundOnlyWhileActive) {
