@@ -129,6 +129,36 @@ TEST(MenuOwnerDraw, PaintsTheIconBarAndSeparatorColours) {
   EXPECT_EQ(QColor(image.pixel(sep.center().x(), sep.top() + sep.height() - 1)), TdmMenuOwnerDraw::ItemBackground);
 }
 
+TEST(MenuOwnerDraw, TheSelectionIsARoundedGradientSplitUnderTheCaptionOfADescribedItem) {
+  QMenu menu;
+  dmMenuOwnerDraw().SetupOwnerDraw(&menu);
+  QAction* plain = addItem(menu, QStringLiteral("&Open"), {});
+  QAction* described = addItem(menu, QStringLiteral("&Rename"), QStringLiteral("Gives a new title."));
+  menu.ensurePolished();
+  const int captionHeight = TdmMenuOwnerDraw::CaptionHeight(menu.font());
+  auto near = [](const QColor& a, const QColor& b) {
+    return qAbs(a.red() - b.red()) <= 6 && qAbs(a.green() - b.green()) <= 6 && qAbs(a.blue() - b.blue()) <= 6;
+  };
+
+  menu.setActiveAction(described);
+  QImage image = qntest::RenderWidget(menu, menu.sizeHint());
+  const QRect r = menu.actionGeometry(described);
+  const int x = r.right() - 3;  // clear of any text
+  EXPECT_TRUE(near(QColor(image.pixel(x, r.top() + 1)), TdmMenuOwnerDraw::SelectionLight));
+  EXPECT_TRUE(near(QColor(image.pixel(x, r.top() + captionHeight + 3)), TdmMenuOwnerDraw::SelectionDark));
+  EXPECT_TRUE(near(QColor(image.pixel(x, r.top() + captionHeight + 4)), TdmMenuOwnerDraw::SelectionLower));
+  // Rounded: the very corner keeps (nearly) the item background.
+  EXPECT_TRUE(near(QColor(image.pixel(r.left(), r.top())), TdmMenuOwnerDraw::ItemBackground));
+  // The unselected item is plain.
+  const QRect p = menu.actionGeometry(plain);
+  EXPECT_EQ(QColor(image.pixel(p.right() - 3, p.center().y())), TdmMenuOwnerDraw::ItemBackground);
+
+  menu.setActiveAction(plain);
+  image = qntest::RenderWidget(menu, menu.sizeHint());
+  EXPECT_TRUE(near(QColor(image.pixel(p.right() - 3, p.top() + 1)), TdmMenuOwnerDraw::SelectionLight));
+  EXPECT_TRUE(near(QColor(image.pixel(p.right() - 3, p.bottom() - 3)), TdmMenuOwnerDraw::SelectionDark));
+}
+
 TEST(MenuOwnerDraw, ASubmenuGetsTheLookThroughItsItem) {
   QMenu menu;
   QMenu* sub = menu.addMenu(QStringLiteral("&Tags"));
