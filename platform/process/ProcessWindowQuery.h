@@ -18,6 +18,12 @@ public:
   // Asks every top-level window of the process to close; returns how many
   // were asked.
   virtual int PostCloseToTopLevelWindows(qint64 aPid) = 0;
+  // Brings the process's first top-level window to the foreground; false
+  // when the process shows none (or nobody can tell).
+  virtual bool BringFirstTopLevelWindowToFront(qint64 aPid) {
+    Q_UNUSED(aPid);
+    return false;
+  }
 };
 
 // The query in force (never null).

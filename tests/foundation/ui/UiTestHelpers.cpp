@@ -26,4 +26,11 @@ void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(target, &release);
 }
 
+QImage RenderWidget(QWidget& w, QSize aSize) {
+  QImage image(aSize.isValid() ? aSize : w.size(), QImage::Format_ARGB32);
+  image.fill(Qt::magenta);
+  w.render(&image);
+  return image;
+}
+
 }  // namespace qntest

@@ -1,6 +1,7 @@
 // Helpers for widget tests: acting on a modal window once it shows up.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,10 @@ void WhenModalOf(std::function<void(W*)> action) {
   WhenModal([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
             [action](QWidget* w) { action(qobject_cast<W*>(w)); });
 }
+
+// The widget painted into an image of its size (or aSize), over magenta so
+// that unpainted pixels stand out.
+QImage RenderWidget(QWidget& w, QSize aSize = {});
 
 // Sends a key press and release to the widget.
 void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
