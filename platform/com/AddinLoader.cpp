@@ -116,6 +116,9 @@ std::unique_ptr<LibraryModule> LibraryModule::Open(const QString& path, QString*
     if (why) *why = kind;
     return nullptr;
   };
+  // A bare or relative name would be looked up on the loader's search path.
+  if (!QDir::isAbsolutePath(path))
+    return fail(OpenFailure::Load, QStringLiteral("\"%1\" is not an absolute path").arg(path));
   dlerror();
   void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {

@@ -36,7 +36,8 @@ public:
   using NoArgFn = HRESULT (*)();
 
   // dlopen(RTLD_NOW|RTLD_LOCAL) and the four exports; null with *error set
-  // (the loader's text, or the export that is missing).
+  // (the loader's text, or the export that is missing). Only an absolute
+  // path is opened.
   enum class OpenFailure { None, Load, MissingExport };
   static std::unique_ptr<LibraryModule> Open(const QString& path, QString* error,
                                              OpenFailure* why = nullptr);

@@ -120,6 +120,12 @@ TEST_F(ServerLibrary, ALibraryWithoutTheExportsOrWithoutAFileIsRefused) {
   EXPECT_FALSE(LibraryModule::Open(QStringLiteral("/nonexistent/Missing.so"), &error, &why));
   EXPECT_EQ(why, LibraryModule::OpenFailure::Load);
   EXPECT_TRUE(error.contains("Missing.so")) << error.toStdString();
+
+  // A bare name would be found on the loader's search path (here: the C
+  // library itself), never what a registration meant.
+  EXPECT_FALSE(LibraryModule::Open(QStringLiteral("libc.so.6"), &error, &why));
+  EXPECT_EQ(why, LibraryModule::OpenFailure::Load);
+  EXPECT_EQ(error, "\"libc.so.6\" is not an absolute path");
 }
 
 }  // namespace
