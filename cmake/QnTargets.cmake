@@ -12,14 +12,14 @@ function(qn_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# qn_add_gtests(DIR <tests-subfolder> LIBS <libs...> [MAIN core|gui])
+# qn_add_gtests(DIR <tests-subfolder> LIBS <libs...> [MAIN core|gui] [LABELS <labels...>])
 # Every *_test.cpp in the folder becomes its own test program, so a suite
 # crashing cannot hide the results of another. Helper sources (no _test
 # suffix) in the same folder are compiled into every program of the folder.
 # Each test runs with its own QN_PLATFORM_ROOT (set by the test main) and
 # offscreen Qt.
 function(qn_add_gtests)
-  cmake_parse_arguments(A "" "DIR;MAIN" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;MAIN" "LIBS;LABELS" ${ARGN})
   if(NOT A_MAIN)
     set(A_MAIN core)
   endif()
@@ -39,6 +39,13 @@ function(qn_add_gtests)
     target_link_libraries(${support_lib} PUBLIC qn_test_support ${A_LIBS} GTest::gtest GTest::gmock)
     target_compile_options(${support_lib} PRIVATE -include QnTestSupport.h)
   endif()
+  # ctest -L <label> selects a group of suites (the host suites: com, addin,
+  # host, e2e, xvfb).
+  set(label_props)
+  if(A_LABELS)
+    string(REPLACE ";" "\\;" labels "${A_LABELS}")
+    set(label_props LABELS "${labels}")
+  endif()
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
     set(target ${prefix}_${name})
@@ -55,12 +62,16 @@ function(qn_add_gtests)
     endif()
     target_link_libraries(${target} PRIVATE qn_test_main_${A_MAIN} ${support_lib} ${A_LIBS}
                           GTest::gtest GTest::gmock)
+    # Test programs link the system SQLite for whatever SQL layer they use.
+    if(TARGET qn_sqlite_system)
+      target_link_libraries(${target} PRIVATE qn_sqlite_system)
+    endif()
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
     # Every test file sees the shared helpers and the QString printers.
     target_compile_options(${target} PRIVATE -include QnTestSupport.h)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${label_props})
   endforeach()
 endfunction()

@@ -2,11 +2,11 @@
 // that refreshes the list on a timer.
 #include "ProcessInfo.h"
 
+#include "clock/TimerService.h"
 #include "crash/CrashReporter.h"
 #include "process/ProcFs.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cerrno>
 #include <unistd.h>
@@ -116,13 +116,9 @@ TProcessItem* TProcessCollection::FindByName(const QString& aExeFile) const {
 
 // ---------------------------------------------------------------- component
 
-TOsProcessInfo::TOsProcessInfo(QObject* aParent) : QObject(aParent), FTimer(new QTimer(this)) {
-  FTimer->setInterval(1000);
-  connect(FTimer, &QTimer::timeout, this,
-          [this] { qn::RunGuarded([this] { UpdateList(); }, QStringLiteral("TOsProcessInfo timer")); });
-}
+TOsProcessInfo::TOsProcessInfo(QObject* aParent) : QObject(aParent) {}
 
-TOsProcessInfo::~TOsProcessInfo() = default;
+TOsProcessInfo::~TOsProcessInfo() { stopTimer(); }
 
 void TOsProcessInfo::UpdateList() {
   bool cancel = false;
@@ -132,21 +128,38 @@ void TOsProcessInfo::UpdateList() {
   if (OnAfterUpdateList) OnAfterUpdateList(*this);
 }
 
-bool TOsProcessInfo::Active() const { return FTimer->isActive(); }
+bool TOsProcessInfo::Active() const { return FTimerService && FTimerService->IsActive(FTimerId); }
+
+void TOsProcessInfo::stopTimer() {
+  if (FTimerService) FTimerService->Stop(FTimerId);
+  FTimerService.reset();
+  FTimerId = 0;
+}
 
 void TOsProcessInfo::SetActive(bool aValue) {
   if (aValue == Active()) return;
-  if (!aValue) {
-    FTimer->stop();
-    return;
-  }
-  FTimer->start();
+  stopTimer();
+  if (!aValue) return;
+  startTimer();
   UpdateList();
 }
 
-int TOsProcessInfo::UpdateInterval() const { return FTimer->interval(); }
+void TOsProcessInfo::startTimer() {
+  FTimerService = qn::TimerService();
+  FTimerId = FTimerService->Start(this, FInterval, false, [this] {
+    qn::RunGuarded([this] { UpdateList(); }, QStringLiteral("TOsProcessInfo timer"));
+  });
+}
 
-void TOsProcessInfo::SetUpdateInterval(int aMs) { FTimer->setInterval(aMs); }
+int TOsProcessInfo::UpdateInterval() const { return FInterval; }
+
+void TOsProcessInfo::SetUpdateInterval(int aMs) {
+  FInterval = aMs;
+  if (!Active()) return;
+  // A running timer takes the new interval at once.
+  stopTimer();
+  startTimer();
+}
 
 TProcessCollection& TOsProcessInfo::RunningProcesses() {
   if (FRunningProcesses.Count() == 0) UpdateList();

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class QTimer;
+namespace qn { class ITimerService; }
 
 // ---------------------------------------------------------------- threads
 
@@ -195,5 +195,10 @@ public:
 private:
   TProcessCollection FRunningProcesses;
   std::unique_ptr<TProcessItem> FCurrentProcess;
-  QTimer* FTimer;
+  void startTimer();
+  void stopTimer();
+  // The refresh timer runs on the process's timer service.
+  std::shared_ptr<qn::ITimerService> FTimerService;
+  quint64 FTimerId = 0;
+  int FInterval = 1000;
 };

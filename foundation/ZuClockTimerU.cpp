@@ -3,15 +3,11 @@
 #include "clock/Clock.h"
 #include "crash/CrashReporter.h"
 
-#include <climits>
-
 namespace qn {
 
-TClockTimer::TClockTimer(QObject* parent) : QObject(parent) {
-  FTimer.setSingleShot(true);
-  FTimer.setTimerType(Qt::PreciseTimer);
-  connect(&FTimer, &QTimer::timeout, this, &TClockTimer::Check);
-}
+TClockTimer::TClockTimer(QObject* parent) : QObject(parent) {}
+
+TClockTimer::~TClockTimer() { stopServiceTimer(); }
 
 void TClockTimer::Start(qint64 ms, std::function<void()> onFire) {
   FOnFire = std::move(onFire);
@@ -22,15 +18,27 @@ void TClockTimer::Start(qint64 ms, std::function<void()> onFire) {
 
 void TClockTimer::Stop() {
   FActive = false;
-  FTimer.stop();
+  stopServiceTimer();
   FOnFire = nullptr;
 }
 
+void TClockTimer::stopServiceTimer() {
+  if (FService && FTimerId) FService->Stop(FTimerId);
+  FService.reset();
+  FTimerId = 0;
+}
+
 void TClockTimer::Arm() {
+  stopServiceTimer();
+  FService = TimerService();
   const qint64 remaining = qMax<qint64>(FDue - Clock().MonotonicMs(), 0);
-  const bool realTime = dynamic_cast<TSystemClock*>(&Clock()) != nullptr;
-  const qint64 wait = realTime ? remaining : qMin<qint64>(remaining, PollIntervalMs);
-  FTimer.start(int(qMin<qint64>(wait, INT_MAX)));
+  const bool exact = !FService->RunsInRealTime() || dynamic_cast<TSystemClock*>(&Clock()) != nullptr;
+  const qint64 wait = exact ? remaining : qMin<qint64>(remaining, PollIntervalMs);
+  FTimerId = FService->Start(this, wait, true, [this] {
+    FTimerId = 0;
+    FService.reset();
+    Check();
+  });
 }
 
 void TClockTimer::Check() {

@@ -1,11 +1,13 @@
-// A one-shot timer measured on the injectable clock (qn::Clock()). With the
-// system clock it is an exact QTimer; with any other clock it re-checks the
-// clock every few milliseconds of real time, so a test that advances a fake
-// clock sees the timer fire on the next pass of its event loop.
+// A one-shot timer measured on the injectable clock (qn::Clock()), started
+// through the process's timer service. With the system clock, or with manual
+// timers (which move the clock themselves), it waits exactly; with a fake
+// clock under real-time timers it re-checks the clock every few milliseconds
+// of real time, so a test that advances the clock sees the timer fire on the
+// next pass of its event loop.
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+#include "clock/TimerService.h"
 
 #include <functional>
 
@@ -15,6 +17,7 @@ class TClockTimer : public QObject {
   Q_OBJECT
 public:
   explicit TClockTimer(QObject* parent = nullptr);
+  ~TClockTimer() override;
 
   // (Re)starts the timer: onFire runs once on this object's thread after ms
   // milliseconds of clock time. Whatever onFire throws goes to the crash
@@ -31,8 +34,10 @@ public:
 private:
   void Arm();
   void Check();
+  void stopServiceTimer();
 
-  QTimer FTimer;
+  std::shared_ptr<ITimerService> FService;
+  TTimerId FTimerId = 0;
   qint64 FDue = 0;
   bool FActive = false;
   std::function<void()> FOnFire;

@@ -1,66 +1,63 @@
 #include "ZuOneTimeExec.h"
 
+#include "clock/TimerService.h"
 #include "crash/CrashReporter.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
-
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
 
 struct TRunOnceEntry {
   TOnTimerProc Proc;
-  QPointer<QTimer> Timer;
+  // The service that runs the timer: a later change of service must not
+  // leave the run's timer behind in the old one.
+  std::shared_ptr<qn::ITimerService> Service;
+  qn::TTimerId Timer = 0;
 };
 
 std::mutex gLock;
 std::map<quint64, TRunOnceEntry> gEntries;
 quint64 gLastId = 0;
 
-void disposeTimer(const QPointer<QTimer>& timer) {
-  if (!timer) return;
-  timer->stop();
-  timer->deleteLater();
+// Takes the entry out; its procedure is the caller's now.
+bool take(quint64 id, TRunOnceEntry* out) {
+  std::lock_guard<std::mutex> g(gLock);
+  auto it = gEntries.find(id);
+  if (it == gEntries.end()) return false;
+  *out = std::move(it->second);
+  gEntries.erase(it);
+  return true;
 }
 
 void fire(quint64 id) {
   TRunOnceEntry entry;
-  {
-    std::lock_guard<std::mutex> g(gLock);
-    auto it = gEntries.find(id);
-    if (it == gEntries.end()) return;
-    entry = std::move(it->second);
-    gEntries.erase(it);
-  }
-  disposeTimer(entry.Timer);
-  qn::RunGuarded(entry.Proc, QStringLiteral("RunOnce"));
+  if (take(id, &entry)) qn::RunGuarded(entry.Proc, QStringLiteral("RunOnce"));
 }
 
 }  // namespace
 
 quint64 RunOnce(TOnTimerProc aProc, unsigned aDelayMs) {
-  auto* timer = new QTimer;
-  timer->setSingleShot(true);
-  timer->setInterval(int(qMin<unsigned>(aDelayMs, unsigned(INT_MAX))));
+  std::shared_ptr<qn::ITimerService> service = qn::TimerService();
   quint64 id;
   {
     std::lock_guard<std::mutex> g(gLock);
     id = ++gLastId;
-    gEntries[id] = TRunOnceEntry{std::move(aProc), timer};
+    gEntries[id] = TRunOnceEntry{std::move(aProc), service, 0};
   }
-  QObject::connect(timer, &QTimer::timeout, timer, [id] { fire(id); });
-  if (QAbstractEventDispatcher::instance() || !QCoreApplication::instance()) {
-    timer->start();
-  } else {
-    timer->moveToThread(QCoreApplication::instance()->thread());
-    QMetaObject::invokeMethod(timer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
-  }
+  const qn::TTimerId timer = service->Start(nullptr, qint64(aDelayMs), true, [id] { fire(id); });
+  std::lock_guard<std::mutex> g(gLock);
+  auto it = gEntries.find(id);
+  if (it != gEntries.end()) it->second.Timer = timer;
   return id;
+}
+
+bool RunOnceCancel(quint64 id) {
+  TRunOnceEntry entry;
+  if (!take(id, &entry)) return false;
+  if (entry.Service && entry.Timer) entry.Service->Stop(entry.Timer);
+  return true;
 }
 
 int RunOncePendingCount() {
@@ -74,11 +71,6 @@ void RunOnceFinalize() {
     std::lock_guard<std::mutex> g(gLock);
     entries.swap(gEntries);
   }
-  for (auto& [id, entry] : entries) {
-    if (!entry.Timer) continue;
-    // A timer of another thread may only be stopped there: its deferred
-    // deletion does that.
-    if (entry.Timer->thread() == QThread::currentThread()) delete entry.Timer.data();
-    else entry.Timer->deleteLater();
-  }
+  for (auto& [id, entry] : entries)
+    if (entry.Service && entry.Timer) entry.Service->Stop(entry.Timer);
 }

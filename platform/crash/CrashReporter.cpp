@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <execinfo.h>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -14,6 +15,7 @@ namespace qn {
 namespace {
 std::mutex gLock;
 TCrashHandler gHandler;
+std::atomic<int> gPauses{0};
 
 void defaultHandler(const TCrashReport& r) {
   qWarning().noquote() << QStringLiteral("Unhandled exception in %1: [%2] %3")
@@ -24,7 +26,12 @@ void deliver(TCrashReport report) noexcept {
   // Every catch site reports here, so this is where the debug log learns of
   // the exceptions the program caught.
   TZuLogger::LogCaughtException(report.ExceptionClass, report.Message, report.Where);
+  if (gPauses.load() > 0) return;
   try {
+    // Deep copies: a handler may keep the report after the library whose
+    // literals it was made from has been unloaded.
+    for (QString* text : {&report.ExceptionClass, &report.Message, &report.Where})
+      *text = QString(text->constData(), text->size());
     report.CallStack = CurrentCallStackText(2);
     TCrashHandler h;
     {
@@ -37,6 +44,16 @@ void deliver(TCrashReport report) noexcept {
   }
 }
 }  // namespace
+
+void PauseCrashReports() { ++gPauses; }
+
+void ResumeCrashReports() {
+  int n = gPauses.load();
+  while (n > 0 && !gPauses.compare_exchange_weak(n, n - 1)) {
+  }
+}
+
+bool CrashReportsPaused() { return gPauses.load() > 0; }
 
 TCrashHandler SetCrashHandler(TCrashHandler handler) {
   std::lock_guard<std::mutex> g(gLock);

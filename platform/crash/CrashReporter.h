@@ -24,6 +24,13 @@ using TCrashHandler = std::function<void(const TCrashReport&)>;
 // Installs the handler (nullptr: the default one); returns the previous.
 TCrashHandler SetCrashHandler(TCrashHandler handler);
 
+// While paused (a counter: each pause needs its resume), reports still reach
+// the debug log but not the installed handler: a library loaded by the
+// registration tool must not put up an issue report.
+void PauseCrashReports();
+void ResumeCrashReports();  // below zero it stays at zero
+bool CrashReportsPaused();
+
 // Hands an exception to the handler. Never throws.
 void ReportException(const std::exception& e, const QString& where) noexcept;
 // For catch (...): the exception is not a std::exception.

@@ -1,5 +1,9 @@
 #include "crash/CrashReporter.h"
 #include "SysUtilsU.h"
+#include "ZuLogger.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,38 @@ TEST(CrashReporter, AThrowingHandlerIsContained) {
   auto prev = qn::SetCrashHandler([](const qn::TCrashReport&) { throw std::runtime_error("handler"); });
   EXPECT_FALSE(qn::RunGuarded([] { throw EAbort("x"); }, "here"));
   qn::SetCrashHandler(prev);
+}
+
+TEST(CrashReporter, WhilePausedReportsReachOnlyTheDebugLog) {
+  QTemporaryDir dir;
+  const QString logFile = dir.filePath("debug.log");
+  TZuLogger::InitGlobalLogger(logFile);
+  int handled = 0;
+  auto prev = qn::SetCrashHandler([&](const qn::TCrashReport&) { ++handled; });
+
+  qn::PauseCrashReports();
+  qn::PauseCrashReports();
+  EXPECT_TRUE(qn::CrashReportsPaused());
+  qn::RunGuarded([] { throw EInvalidOperation("first while paused"); }, "paused");
+  qn::ResumeCrashReports();
+  EXPECT_TRUE(qn::CrashReportsPaused()) << "two pauses need two resumes";
+  qn::RunGuarded([] { throw EInvalidOperation("second while paused"); }, "paused");
+  qn::ResumeCrashReports();
+  EXPECT_FALSE(qn::CrashReportsPaused());
+  qn::ResumeCrashReports();  // one resume too many changes nothing
+  EXPECT_FALSE(qn::CrashReportsPaused());
+  EXPECT_EQ(handled, 0);
+
+  qn::RunGuarded([] { throw EInvalidOperation("after"); }, "resumed");
+  EXPECT_EQ(handled, 1);
+  qn::SetCrashHandler(prev);
+
+  TZuLogger::GlobalLogger()->Flush(true);
+  const QString log = QString::fromUtf8(qntest::ReadFile(logFile));
+  TZuLogger::FinalizeGlobalLogger();
+  EXPECT_TRUE(log.contains("[EInvalidOperation] first while paused (in paused)")) << log.toStdString();
+  EXPECT_TRUE(log.contains("[EInvalidOperation] second while paused (in paused)")) << log.toStdString();
+  EXPECT_TRUE(log.contains("after (in resumed)")) << log.toStdString();
 }
 
 }  // namespace

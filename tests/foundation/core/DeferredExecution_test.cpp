@@ -1,6 +1,7 @@
 #include "SysUtilsU.h"
 #include "ZuIdledAction.h"
 #include "ZuOneTimeExec.h"
+#include "clock/TimerService.h"
 #include "crash/CrashReporter.h"
 #include "uProcQueue.h"
 
@@ -133,11 +134,12 @@ TEST(RunOnce, ARunScheduledInsideARunningOneRunsToo) {
 }
 
 TEST(RunOnce, EachCallGetsItsOwnIdAndShorterDelaysRunFirst) {
+  qn::TScopedManualTimers timers;
   QStringList ran;
   quint64 a = RunOnce([&] { ran << "later"; }, 30);
   quint64 b = RunOnce([&] { ran << "sooner"; }, 0);
   EXPECT_NE(a, b);
-  ASSERT_TRUE(qntest::WaitUntil([&] { return ran.size() == 2; }));
+  timers.Advance(30);
   EXPECT_EQ(ran, QStringList({"sooner", "later"}));
 }
 

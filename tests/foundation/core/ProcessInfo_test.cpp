@@ -1,4 +1,5 @@
 #include "ProcessInfo.h"
+#include "clock/TimerService.h"
 #include "SleepingChildren.h"
 #include "ZuSysUtilsSystem.h"
 #include "process/ProcessWindowQuery.h"
@@ -135,6 +136,7 @@ TEST(ProcessInfo, ThreadsOfOtherProcessesCannotBeHeldOrEnded) {
 }
 
 TEST(ProcessInfo, TheListRefreshesOnDemandOnTimerAndCanBeCancelled) {
+  qn::TScopedManualTimers timers;
   TOsProcessInfo info;
   EXPECT_FALSE(info.Active());
   EXPECT_EQ(info.UpdateInterval(), 1000);
@@ -147,13 +149,18 @@ TEST(ProcessInfo, TheListRefreshesOnDemandOnTimerAndCanBeCancelled) {
   EXPECT_EQ(info.RunningProcesses().Count(), 0);  // refresh asked, and cancelled
 
   cancel = false;
-  info.SetUpdateInterval(10);
   info.SetActive(true);
   EXPECT_EQ(after, 1);  // at once
   EXPECT_GT(info.RunningProcesses().Count(), 0);
-  ASSERT_TRUE(qntest::WaitUntil([&] { return after >= 3; }));
+  timers.Advance(2999);
+  EXPECT_EQ(after, 3);
+  info.SetUpdateInterval(100);  // takes effect from now
+  timers.Advance(250);
+  EXPECT_EQ(after, 5);
   info.SetActive(false);
   EXPECT_FALSE(info.Active());
+  timers.Advance(1000);
+  EXPECT_EQ(after, 5);
 }
 
 TEST(ProcessInfo, ABusyProcessShowsCpuUsage) {

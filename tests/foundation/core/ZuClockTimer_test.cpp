@@ -1,53 +1,79 @@
 #include "ZuClockTimerU.h"
 #include "clock/Clock.h"
+#include "clock/TimerService.h"
 
 #include <gtest/gtest.h>
 
 TEST(ClockTimer, FiresOnlyWhenTheClockHasAdvanced) {
-  auto clock = std::make_shared<qn::TFakeClock>();
-  qn::TScopedClock scoped(clock);
+  qn::TScopedManualTimers timers;
   qn::TClockTimer timer;
   int fired = 0;
   timer.Start(5000, [&] { ++fired; });
   EXPECT_TRUE(timer.IsActive());
+  EXPECT_EQ(timer.DueAt(), qn::Clock().MonotonicMs() + 5000);
 
-  clock->Advance(4999);
-  // Give the timer many chances to look at the clock.
-  EXPECT_FALSE(qntest::WaitUntil([&] { return fired > 0; }, 100));
+  timers.Advance(4999);
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(timer.IsActive());
 
-  clock->Advance(1);
-  ASSERT_TRUE(qntest::WaitUntil([&] { return fired > 0; }));
+  timers.Advance(1);
   EXPECT_FALSE(timer.IsActive());
+  EXPECT_EQ(fired, 1);
+  timers.Advance(10000);
   EXPECT_EQ(fired, 1);
 }
 
 TEST(ClockTimer, RestartReplacesAndStopCancels) {
-  auto clock = std::make_shared<qn::TFakeClock>();
-  qn::TScopedClock scoped(clock);
+  qn::TScopedManualTimers timers;
   qn::TClockTimer timer;
   QStringList log;
   timer.Start(100, [&] { log << QStringLiteral("first"); });
   timer.Start(300, [&] { log << QStringLiteral("second"); });
-  clock->Advance(200);
-  EXPECT_FALSE(qntest::WaitUntil([&] { return !log.isEmpty(); }, 50));
-  clock->Advance(100);
-  ASSERT_TRUE(qntest::WaitUntil([&] { return !log.isEmpty(); }));
+  timers.Advance(200);
+  EXPECT_TRUE(log.isEmpty());
+  timers.Advance(100);
   EXPECT_EQ(log, QStringList({QStringLiteral("second")}));
 
   timer.Start(10, [&] { log << QStringLiteral("third"); });
   timer.Stop();
-  clock->Advance(20);
-  EXPECT_FALSE(qntest::WaitUntil([&] { return log.size() > 1; }, 50));
+  timers.Advance(20);
+  EXPECT_EQ(log.size(), 1);
+  EXPECT_EQ(timers.Timers().PendingCount(), 0);
 }
 
 TEST(ClockTimer, ACallbackMayDeleteItsTimer) {
-  auto clock = std::make_shared<qn::TFakeClock>();
-  qn::TScopedClock scoped(clock);
+  qn::TScopedManualTimers timers;
   auto* timer = new qn::TClockTimer;
   bool fired = false;
   timer->Start(0, [&] {
     fired = true;
     delete timer;
   });
-  EXPECT_TRUE(qntest::WaitUntil([&] { return fired; }));
+  timers.Advance(0);
+  EXPECT_TRUE(fired);
+}
+
+TEST(ClockTimer, ADeletedTimerLeavesNothingBehind) {
+  qn::TScopedManualTimers timers;
+  bool fired = false;
+  {
+    qn::TClockTimer timer;
+    timer.Start(50, [&] { fired = true; });
+  }
+  EXPECT_EQ(timers.Timers().PendingCount(), 0);
+  timers.Advance(100);
+  EXPECT_FALSE(fired);
+}
+
+// A fake clock under the real-time service: the timer looks at the clock
+// every few milliseconds, so moving the clock is enough.
+TEST(ClockTimer, PollsAFakeClockUnderRealTimers) {
+  auto clock = std::make_shared<qn::TFakeClock>();
+  qn::TScopedClock scoped(clock);
+  qn::TClockTimer timer;
+  int fired = 0;
+  timer.Start(5000, [&] { ++fired; });
+  clock->Advance(5000);
+  ASSERT_TRUE(qntest::WaitUntil([&] { return fired > 0; }));
+  EXPECT_EQ(fired, 1);
 }

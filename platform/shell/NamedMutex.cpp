@@ -1,0 +1,101 @@
+#include "NamedMutex.h"
+
+#include "SysUtilsU.h"
+#include "paths/PlatformPaths.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace qn {
+
+namespace {
+
+std::mutex gLock;
+std::map<QString, int> gHeld;  // name -> descriptor, kept open to the end
+
+[[noreturn]] void raiseOs(const QString& what, int err) {
+  throw EOSError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(err))), err);
+}
+
+// Makes the folder (0700) when missing and checks that only we can use it.
+void ensurePrivateFolder(const QString& folder) {
+  const QByteArray path = QFile::encodeName(folder);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    raiseOs(QStringLiteral("Cannot create the lock folder \"%1\"").arg(folder), errno);
+  struct stat st{};
+  if (::lstat(path.constData(), &st) != 0)
+    raiseOs(QStringLiteral("Cannot read the lock folder \"%1\"").arg(folder), errno);
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+    throw EOSError(QStringLiteral("The lock folder \"%1\" is not a private folder of this user").arg(folder), EPERM);
+}
+
+QString lockFile(const QString& name) {
+  if (!TNamedMutex::IsValidName(name))
+    throw EArgumentException(QStringLiteral("Invalid mutex name \"%1\"").arg(name));
+  return TNamedMutex::LockFolder() + QLatin1Char('/') + name + QStringLiteral(".lock");
+}
+
+}  // namespace
+
+bool TNamedMutex::IsValidName(const QString& name) {
+  if (name.isEmpty() || name.size() > 200) return false;
+  for (QChar c : name) {
+    const char16_t u = c.unicode();
+    const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                    u == u'_' || u == u'.' || u == u'-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+QString TNamedMutex::LockFolder() {
+  QString folder;
+  const QString root = PlatformRoot();
+  if (!root.isEmpty()) {
+    folder = root + QStringLiteral("/run");
+  } else {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    folder = !runtime.isEmpty() ? runtime + QStringLiteral("/quillnest")
+                                : QDir::tempPath() + QStringLiteral("/quillnest-%1").arg(::getuid());
+  }
+  ensurePrivateFolder(folder);
+  return folder;
+}
+
+void TNamedMutex::CreateAndHold(const QString& name) {
+  const QString path = lockFile(name);
+  std::lock_guard<std::mutex> g(gLock);
+  if (gHeld.count(name)) return;
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) raiseOs(QStringLiteral("Cannot open the lock file \"%1\"").arg(path), errno);
+  int rc;
+  do rc = ::flock(fd, LOCK_SH);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    raiseOs(QStringLiteral("Cannot lock \"%1\"").arg(path), err);
+  }
+  gHeld[name] = fd;
+}
+
+bool TNamedMutex::Exists(const QString& name) {
+  const QString path = lockFile(name);
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;  // never created, so never held
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // closing drops the probe's lock, if it got one
+  return held;
+}
+
+}  // namespace qn

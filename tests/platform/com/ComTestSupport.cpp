@@ -1,0 +1,81 @@
+#include "ComTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace comtest {
+
+ChildResult RunChild(const QString& program, const QStringList& args, const QProcessEnvironment& extra) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(extra);
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  ChildResult r;
+  if (!p.waitForStarted(30000) || !p.waitForFinished(60000)) {
+    r.err = p.errorString();
+    return r;
+  }
+  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  r.err = QString::fromLocal8Bit(p.readAllStandardError());
+  return r;
+}
+
+QStringList DefinedDynamicSymbols(const QString& library) {
+  const ChildResult r = RunChild(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), library});
+  QStringList names;
+  for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!parts.isEmpty()) names << parts.last();
+  }
+  names.sort();
+  return names;
+}
+
+ReportCollector::ReportCollector()
+    : previous(qn::SetCrashHandler([this](const qn::TCrashReport& r) { reports.push_back(r); })) {}
+ReportCollector::~ReportCollector() { qn::SetCrashHandler(previous); }
+
+QString CopyTestServer(const QString& folder, const QString& name) {
+  QDir().mkpath(folder);
+  const QString target = folder + QLatin1Char('/') + name;
+  QFile::remove(target);
+  QFile::copy(QStringLiteral(QN_TEST_COM_SERVER), target);
+  return target;
+}
+
+}  // namespace comtest
+
+namespace comtest {
+
+namespace {
+void dumpKey(const qn::TRegKey& key, const QString& path, QStringList* out) {
+  for (const qn::TRegValue& v : key.Values) {
+    const QString name = v.Name.isEmpty() ? QStringLiteral("(default)") : v.Name;
+    const QString data = v.Type == qn::TRegDataType::DWord ? QStringLiteral("dword:%1").arg(v.Number) : v.Text;
+    *out << QStringLiteral("%1|%2=%3").arg(path, name, data);
+  }
+  for (const qn::TRegKey& sub : key.SubKeys)
+    dumpKey(sub, path.isEmpty() ? sub.Name : path + QLatin1Char('\\') + sub.Name, out);
+}
+}  // namespace
+
+QStringList DumpRegistry(qn::TRegRoot root) {
+  QStringList lines;
+  dumpKey(qn::TRegistryStore::ForRoot(root).Read(), {}, &lines);
+  lines.sort();
+  return lines;
+}
+
+void ClearRegistry() {
+  for (qn::TRegRoot root : {qn::TRegRoot::CurrentUser, qn::TRegRoot::LocalMachine})
+    qn::TRegistryStore::ForRoot(root).Modify([](qn::TRegKey& k) {
+      k.SubKeys.clear();
+      k.Values.clear();
+      return true;
+    });
+}
+
+}  // namespace comtest

@@ -1,0 +1,91 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A build folder with stand-ins for the programs that record their
+// arguments (one per line) next to themselves.
+class StartHost : public ::testing::Test {
+protected:
+  QTemporaryDir build;
+
+  void addProgram(const QString& name, int exitCode = 0) {
+    const QString path = build.filePath("bin/" + name);
+    qntest::WriteFile(path, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit %1\n")
+                                .arg(exitCode)
+                                .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  void addAddin() { qntest::WriteFile(build.filePath("lib/Inkharbor64.so"), "a library"); }
+  QString args(const QString& program) { return QString::fromUtf8(qntest::ReadFile(build.filePath("bin/" + program + ".args"))); }
+  bool started(const QString& program) { return QFile::exists(build.filePath("bin/" + program + ".args")); }
+
+  struct Result {
+    int exitCode;
+    QString out;
+  };
+  Result run(bool display, const QStringList& files = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    if (display) env.insert("DISPLAY", ":77");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start("bash", QStringList{QStringLiteral(QN_SCRIPTS_DIR "/start-host.sh"), build.path()} + files);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
+  }
+};
+
+TEST_F(StartHost, WithoutAHostItSaysWhatCanBeRun) {
+  const Result r = run(true);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.out.contains("The Word stand-in host program is not built yet")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("bash scripts/test.sh"));
+}
+
+TEST_F(StartHost, WithADisplayItRegistersForTheUserAndStartsTheHostWithTheFiles) {
+  addProgram("qn-wordhost");
+  addProgram("qn-regsvr32");
+  addAddin();
+  const Result r = run(true, {"/docs/a.docx", "/docs/b c.docx"});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_EQ(qntest::ReadFile(build.filePath("lib/Inkharbor64.ini")), "[CONFIG]\nPRIVILEGES=USER\n");
+  EXPECT_EQ(args("qn-regsvr32"), "/s\n" + build.filePath("lib/Inkharbor64.so") + "\n");
+  EXPECT_EQ(args("qn-wordhost"), "/docs/a.docx\n/docs/b c.docx\n");
+}
+
+TEST_F(StartHost, WithoutADisplayItNamesTheXvfbCommandAndStartsNothing) {
+  addProgram("qn-wordhost");
+  addProgram("qn-regsvr32");
+  addAddin();
+  const Result r = run(false, {"/docs/a.docx"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.out.contains("qn-wordhost needs a display")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("xvfb-run -a -s \"-screen 0 1280x800x24\" bash scripts/run.sh")) << r.out.toStdString();
+  EXPECT_FALSE(started("qn-wordhost"));
+}
+
+TEST_F(StartHost, AFailedRegistrationStartsNoHost) {
+  addProgram("qn-wordhost");
+  addProgram("qn-regsvr32", 5);
+  addAddin();
+  const Result r = run(true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.contains("Registering")) << r.out.toStdString();
+  EXPECT_FALSE(started("qn-wordhost"));
+}
+
+TEST_F(StartHost, AHostWithoutTheAddinStartsAlone) {
+  addProgram("qn-wordhost");
+  addProgram("qn-regsvr32");
+  const Result r = run(true, {"/docs/a.docx"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(started("qn-regsvr32"));
+  EXPECT_EQ(args("qn-wordhost"), "/docs/a.docx\n");
+}
+
+}  // namespace
