@@ -19,7 +19,13 @@ bool hasPendingLog(const QString& aFile) {
   return wal.exists() && wal.size() > 0;
 }
 
-QString firstLine(const QString& aText) { return aText.section(QLatin1Char('\n'), 0, 0); }
+// The first line of SQLite's report that says what it found (its banner
+// "*** in database main ***" says nothing).
+QString firstFinding(const QString& aText) {
+  for (const QString& line : aText.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (!line.startsWith(QStringLiteral("***"))) return line.trimmed();
+  return aText.trimmed();
+}
 
 }  // namespace
 
@@ -63,7 +69,7 @@ void TDocsDbFileCheck::BeforeCreate(const QString& aFile) {
 QString TDocsDbFileCheck::PageCheck(TSqlDbConnection& aConnection) {
   const QStringList lines = aConnection.QuickCheck(1);
   if (lines == QStringList{QStringLiteral("ok")}) return {};
-  return lines.isEmpty() ? QStringLiteral("no result") : firstLine(lines.first());
+  return lines.isEmpty() ? QStringLiteral("no result") : firstFinding(lines.first());
 }
 
 void TDocsDbFileCheck::AfterConnect(TSqlDbConnection& aConnection, const QString& aFile) {
@@ -85,7 +91,10 @@ void TDocsDbFileCheck::AfterConnect(TSqlDbConnection& aConnection, const QString
     if (!damage.isEmpty()) ProjectFileRefusal::RaiseDamaged(aFile, damage);
   } catch (const ESQLite3Exception& e) {
     // The header was SQLite's, so a file SQLite cannot read is damaged.
-    if (ProjectFileRefusal::IsDamageCode(e.ErrorCode)) ProjectFileRefusal::RaiseDamaged(aFile, e.Message());
+    if (ProjectFileRefusal::IsDamageCode(e.ErrorCode)) {
+      const QString said = aConnection.LastErrorMessage();
+      ProjectFileRefusal::RaiseDamaged(aFile, said.isEmpty() ? e.Message() : said);
+    }
     throw;
   }
   if (keepLog) aConnection.SetCheckpointOnClose(true);

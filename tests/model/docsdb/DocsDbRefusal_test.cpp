@@ -139,6 +139,13 @@ const char* const cNotAProject = "{file} is not a project file: %1. It was not o
 const char* const cDamaged =
     "The project file {file} is damaged and cannot be opened (…). Nothing was written to it. Please restore the "
     "project from a backup.";
+const char* const cDamagedHeader =
+    "The project file {file} is damaged and cannot be opened (file is not a database). Nothing was written to it. "
+    "Please restore the project from a backup.";
+// What SQLite reports for a page whose header is overwritten.
+const char* const cDamagedPage =
+    "The project file {file} is damaged and cannot be opened (Page …: btreeInitPage() returns error code 11). "
+    "Nothing was written to it. Please restore the project from a backup.";
 const char* const cReadOnlyFile =
     "The project file {file} is read-only, so no change could be saved to it. It was not opened and nothing was "
     "changed. Make the file writable, or copy the project to a folder you can write to, and open it again.";
@@ -180,7 +187,7 @@ std::vector<TRefusalCase> refusalCases() {
          overwrite(file, rootPageOffset(file, QStringLiteral("Docs")), QByteArray(20, char(0xA5)));
          return plain(file);
        },
-       "EProjectFileDamaged", cDamaged},
+       "EProjectFileDamaged", cDamagedPage},
       {"damaged header",
        [=](const QString& d) {
          const QString file = in(d, "p.qnprj");
@@ -188,7 +195,7 @@ std::vector<TRefusalCase> refusalCases() {
          overwrite(file, 16, QByteArray(20, char(0x5A)));  // page size, versions, reserved space
          return plain(file);
        },
-       "EProjectFileDamaged", cDamaged},
+       "EProjectFileDamaged", cDamagedHeader},
       {"missing file", [=](const QString& d) { return plain(in(d, "p.qnprj")); }, "EProjectFileMissing",
        "The project file {file} does not exist. It may have been moved, renamed or deleted."},
       {"sound project",
