@@ -104,4 +104,12 @@ TEST_F(OperatorNewProjectFolder, LinksAndFoldersOfOtherNamesAreNeverTouched) {
   EXPECT_EQ(qntest::ReadFile(otherName + "/keep.txt"), QByteArray("keep"));
 }
 
+TEST_F(OperatorNewProjectFolder, CreatingInAFolderThatDoesNotExistSaysSo) {
+  const QString target = Dir.filePath("nowhere/Book.qnprj");
+  EXPECT_FALSE(Op.CreateAndSaveNewProject(target));
+  EXPECT_EQ(Boxes(), QStringList({"Error saving project file.: " + target + "\r\n\r\nThe project file " + target +
+                                  " cannot be made: its folder " + Dir.filePath("nowhere") + " does not exist."}));
+  EXPECT_FALSE(QFileInfo::exists(Dir.filePath("nowhere")));
+}
+
 }  // namespace
