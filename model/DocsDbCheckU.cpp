@@ -73,9 +73,6 @@ QString TDocsDbFileCheck::PageCheck(TSqlDbConnection& aConnection) {
 }
 
 void TDocsDbFileCheck::AfterConnect(TSqlDbConnection& aConnection, const QString& aFile) {
-  // The file system said writable, but SQLite may still have fallen back
-  // to reading only (a lock, a mount): nothing could be saved.
-  if (aConnection.IsReadOnly()) ProjectFileRefusal::RaiseReadOnly(aFile, TReadOnlyPart::File);
   // Closing a refused file must not copy an earlier session's log into it.
   const bool keepLog = hasPendingLog(aFile);
   if (keepLog) aConnection.SetCheckpointOnClose(false);

@@ -30,7 +30,7 @@ public:
   // Before creating a new file: its folder exists and may be written.
   static void BeforeCreate(const QString& aFile);
   // On the freshly connected main connection of an existing file, reading
-  // only: writable, holding the project tables, and sound. A write-ahead log
+  // only: holding the project tables, and sound. A write-ahead log
   // that holds changes of an earlier session is left as it is when the file
   // is refused. Raises the refusal; the caller disconnects.
   static void AfterConnect(TSqlDbConnection& aConnection, const QString& aFile);
