@@ -1,6 +1,8 @@
 // TDocsDb: opening and closing, transactions, ids, compaction and backup.
 #include "DocsDbU.h"
 
+#include "DocsDbCheckU.h"
+#include "DocsDbErrorsU.h"
 #include "DocsDbSchemaU.h"
 #include "DocsDbSqlU.h"
 #include "SQLite3BackupU.h"
@@ -100,13 +102,24 @@ TSqlDbConnection& TDocsDb::Connection() {
 
 // ---------------------------------------------------------------- opening
 
-void TDocsDb::connectMain() {
+void TDocsDb::connectMain(bool aExisting) {
   FSearchCache.reset();  // a new connection restarts SQLite's change counters
+  const QString& file = FProps->FileName();
   TSqlDbConnection& c = FProps->MainConnection();
-  c.Connect();
+  try {
+    c.Connect(aExisting);
+  } catch (const ESQLite3Exception& e) {
+    // Gone between the look at the file system and SQLite's open.
+    if (aExisting && e.ErrorCode == SqliteCode::CantOpen && !QFileInfo::exists(file))
+      ProjectFileRefusal::RaiseMissing(file);
+    throw;
+  }
   try {
     c.HardenForUntrustedFile();
     c.SetBusyTimeout(cBusyTimeoutMs);
+    // Everything so far only configured the connection; an existing file is
+    // recognised and checked before the first statement that writes.
+    if (aExisting) TDocsDbFileCheck::AfterConnect(c, file);
     c.SetJournalMode(TSqlJournalMode::Wal);
     c.SetSynchronous(TSqlSynchronous::Full);
     c.SetLockingModeNormal(true);
@@ -127,13 +140,19 @@ bool TDocsDb::OpenDatabase(const QString& aFile, bool aCreateNewDbIfNotExist, bo
     throw EDocsDbStateError(Format(QStringLiteral("This project file object serves %s, not %s."),
                                    {FProps->FileName(), aFile}));
   }
+  bool connectedHere = false;
   if (!IsConnected()) {
+    if (existed)
+      TDocsDbFileCheck::BeforeConnect(aFile);
+    else
+      TDocsDbFileCheck::BeforeCreate(aFile);
     try {
-      connectMain();
+      connectMain(existed);
     } catch (...) {
       if (!existed) removeDbFiles(aFile);
       throw;
     }
+    connectedHere = true;
     if (!existed && !CreateStructureForNewDb(*FProps)) return false;
   }
   if (IsConnected() && FOpenFileKey.isEmpty()) {
@@ -141,7 +160,17 @@ bool TDocsDb::OpenDatabase(const QString& aFile, bool aCreateNewDbIfNotExist, bo
     std::lock_guard<std::mutex> guard(openFiles().Lock);
     ++openFiles().Count[FOpenFileKey];
   }
-  if (aTryUpgradeDbSchema) WrapWithTransaction([this] { upgradeSchema(); });
+  if (aTryUpgradeDbSchema) {
+    try {
+      WrapWithTransaction([this] { upgradeSchema(); });
+    } catch (const ESQLite3Exception& e) {
+      // The check reads every page, but not every record's meaning: a file
+      // the upgrade finds damaged is refused like one the check found.
+      if (!ProjectFileRefusal::IsDamageCode(e.ErrorCode)) throw;
+      if (connectedHere) disconnectMain();
+      ProjectFileRefusal::RaiseDamaged(aFile, e.Message());
+    }
+  }
   return IsConnected();
 }
 

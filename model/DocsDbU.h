@@ -17,6 +17,7 @@
 // transaction silently.
 #pragma once
 
+#include "DocsDbErrorsU.h"
 #include "QnDocsDbIntfU.h"
 #include "SQLite3DbU.h"
 #include "SysUtilsU.h"
@@ -48,6 +49,11 @@ public:
   TDocsDb& operator=(const TDocsDb&) = delete;
 
   // ------------------------------------------------------------ opening
+  // A missing file without aCreateNewDbIfNotExist gives false. An existing
+  // file is refused, untouched, with the classes of DocsDbErrorsU.h when it
+  // is not a project file, is damaged, cannot be read, or it or its folder
+  // cannot be written; a new file is refused when its folder is missing or
+  // read-only.
   bool OpenDatabase(const QString& aFile, bool aCreateNewDbIfNotExist, bool aTryUpgradeDbSchema) override;
   // Builds the schema of a new, empty file in one transaction. On a failure
   // the connection is closed, the half-made file and its -wal/-shm/-journal
@@ -171,7 +177,9 @@ private:
   // Raises "Not connected to the Docs database!" unless connected.
   void CheckConnected() const;
   bool IsConnected() const;
-  void connectMain();
+  // Connects the main connection; an existing file is checked before the
+  // first statement that writes (DocsDbCheckU.h).
+  void connectMain(bool aExisting);
   void disconnectMain();
   void upgradeSchema();
   static void commitOn(TSqlDbConnection& aConnection, const QString& aFileName);

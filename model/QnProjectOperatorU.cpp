@@ -2,9 +2,11 @@
 // the observer walks every operation shares.
 #include "QnProjectOperatorU.h"
 
+#include "DocsDbCheckU.h"
 #include "DocsDbU.h"
 #include "LocalizedConstU.h"
 #include "QnAppServicesU.h"
+#include "QnNewProjectFolderU.h"
 #include "QnProjectInfoU.h"
 #include "QnProjectU.h"
 #include "QnUserDataU.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <vector>
@@ -117,14 +118,22 @@ bool TQnProjectOperator::CreateAndSaveNewProject(const QString& aPrjFile) {
     MsgBoxErr(GetLocalizedConst(QStringLiteral("sCantOverwriteFile")));
     return false;
   }
+  try {
+    TDocsDbFileCheck::BeforeCreate(target.absoluteFilePath());
+  } catch (const EProjectFileRefused& e) {
+    MsgBoxErr(errSaving + QStringLiteral("\r\n\r\n") + e.Message());
+    return false;
+  }
+  // What creations killed earlier left in this folder.
+  TQnNewProjectFolder::RemoveStale(target.absolutePath());
   // Built beside the target (so the final rename stays on one file system)
   // in a private folder that goes with everything left in it.
-  QTemporaryDir work(target.absolutePath() + QStringLiteral("/.qnnew-XXXXXX"));
-  if (!work.isValid()) {
+  TQnNewProjectFolder work(target.absolutePath());
+  if (!work.IsValid()) {
     MsgBoxErr(errSaving);
     return false;
   }
-  const QString building = work.filePath(target.fileName());
+  const QString building = work.FilePath(target.fileName());
   auto db = std::make_shared<TDocsDb>();
   bool opened = false;
   try {
@@ -162,7 +171,7 @@ bool TQnProjectOperator::CreateAndSaveNewProject(const QString& aPrjFile) {
     return false;
   }
 
-  TCompanionStash stash(target.absoluteFilePath(), work.path());
+  TCompanionStash stash(target.absoluteFilePath(), work.Path());
   if (!stash.Stash() || !renameReplacing(building, target.absoluteFilePath())) {
     stash.Restore();
     MsgBoxErr(GetLocalizedConst(QStringLiteral("sCantOverwriteFile")));
@@ -195,6 +204,12 @@ bool TQnProjectOperator::SaveNewlyCreatedProjectForTheFirstTime(TQnProject* aPrj
 }
 
 // ---------------------------------------------------------------- loading
+
+std::shared_ptr<TDocsDb> TQnProjectOperator::OpenProjectFile(const QString& aPrjFile) {
+  auto db = std::make_shared<TDocsDb>();
+  if (!db->OpenDatabase(aPrjFile, false, true)) ProjectFileRefusal::RaiseMissing(aPrjFile);
+  return db;
+}
 
 bool TQnProjectOperator::LoadProjectFromDb(IQnProjectObserver* /*aCaller*/, TQnProject* aPrj, QString& aErrMsg) {
   aErrMsg.clear();

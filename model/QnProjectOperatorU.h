@@ -32,6 +32,7 @@
 class IDocsDb;
 class IPrjMainWindowDocTabs;
 class QWidget;
+class TDocsDb;
 class TQnDoc;
 class TQnDocContentDict;
 class TQnProject;
@@ -64,6 +65,12 @@ public:
   // Writes a freshly built project into an empty file (nil aDb: the
   // project's). Raises after rolling back what it started.
   bool SaveNewlyCreatedProjectForTheFirstTime(TQnProject* aPrj, IDocsDb* aDb);
+
+  // Opens a project file as the application does before loading it (no
+  // creation, schema upgrade on). A missing file raises EProjectFileMissing;
+  // a file that is not a project, is damaged or cannot be written raises
+  // its own class (DocsDbErrorsU.h) and is left as it was.
+  static std::shared_ptr<TDocsDb> OpenProjectFile(const QString& aPrjFile);
 
   // Reads the tree, the project row, statuses, labels and tags; the
   // compile-output node is made (in memory) when the file has none and is

@@ -217,6 +217,27 @@ QStringList TSqlDbConnection::IntegrityCheck() {
   return lines;
 }
 
+QStringList TSqlDbConnection::QuickCheck(int maxErrors) {
+  auto stmt = Prepare(QStringLiteral("PRAGMA quick_check(") + QString::number(std::max(1, maxErrors)) +
+                      QLatin1Char(')'));
+  QStringList lines;
+  while (stmt->Step()) lines << stmt->ColumnText(0);
+  return lines;
+}
+
+bool TSqlDbConnection::IsReadOnly() const { return FDb && sqlite3_db_readonly(FDb, "main") == 1; }
+
+void TSqlDbConnection::SetCheckpointOnClose(bool on) {
+  if (!FDb) throw ESQLite3Exception(Format(QStringLiteral("Database %s is not connected"), {FFileName}));
+  Check(sqlite3_db_config(FDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr),
+        QStringLiteral("Checkpoint on close"));
+}
+
+bool IsSqliteFileHeader(const QByteArray& firstBytes) {
+  static const QByteArray magic("SQLite format 3\0", cSqliteHeaderSize);
+  return firstBytes.startsWith(magic);
+}
+
 void TSqlDbConnection::HardenForUntrustedFile() {
   if (!FDb) throw ESQLite3Exception(Format(QStringLiteral("Database %s is not connected"), {FFileName}));
   Check(sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr), QStringLiteral("Defensive mode"));

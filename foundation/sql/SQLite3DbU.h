@@ -27,8 +27,13 @@ constexpr int Ok = 0;
 constexpr int Error = 1;
 constexpr int Busy = 5;
 constexpr int Locked = 6;
+constexpr int ReadOnly = 8;
+constexpr int IoErr = 10;
+constexpr int Corrupt = 11;
+constexpr int CantOpen = 14;
 constexpr int TooBig = 18;
 constexpr int Constraint = 19;
+constexpr int NotADb = 26;
 constexpr int Row = 100;
 constexpr int Done = 101;
 }  // namespace SqliteCode
@@ -146,6 +151,15 @@ public:
   QString PragmaText(const QString& name);
   // "PRAGMA integrity_check" lines ("ok" when sound).
   QStringList IntegrityCheck();
+  // "PRAGMA quick_check" lines, at most maxErrors of them ("ok" when sound):
+  // every page and record of the file is read and its structure checked,
+  // without comparing indexes with their tables. Only reads.
+  QStringList QuickCheck(int maxErrors = 10);
+  // The file was opened (or fell back to) read-only: no statement can write.
+  bool IsReadOnly() const;
+  // When off, closing the connection leaves a write-ahead log as it is
+  // instead of copying it into the file (for files that must not be written).
+  void SetCheckpointOnClose(bool on);
   // Guards a file that may come from elsewhere: SQLite's defensive mode (no
   // writes to the schema table or shadow tables through SQL) and no SQL
   // functions or virtual tables from the schema that are not innocuous.
@@ -198,6 +212,11 @@ private:
   QString FFileName;
   std::unique_ptr<TSqlDbConnection> FMain;
 };
+
+// The first bytes of every SQLite database file ("SQLite format 3" and a
+// zero byte); a file that does not start with them is no database.
+bool IsSqliteFileHeader(const QByteArray& firstBytes);
+constexpr int cSqliteHeaderSize = 16;
 
 // Quotes an SQL identifier (table, column, index name): the one routine every
 // statement built from names goes through. "a""b" for a"b.

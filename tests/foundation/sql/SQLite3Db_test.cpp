@@ -6,6 +6,8 @@
 #include "clock/Clock.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -155,6 +157,48 @@ TEST_F(SqlDb, BusyWaitsRunOnTheClock) {
   other.Commit();
   EXPECT_EQ(conn().ExecuteNoResult(QStringLiteral("insert into T values (2)")), 1);
   EXPECT_EQ(sqltest::CountFromOutside(file, QStringLiteral("T")), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SqlDb, ChecksThatOnlyRead) {
+  conn().ExecuteScript(QStringLiteral("create table T (X); insert into T values (1);"));
+  EXPECT_EQ(conn().QuickCheck(), QStringList{QStringLiteral("ok")});
+  EXPECT_FALSE(conn().IsReadOnly());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(IsSqliteFileHeader(f.read(cSqliteHeaderSize)));
+  EXPECT_FALSE(IsSqliteFileHeader(QByteArray("SQLite format 3")));  // the zero byte is part of it
+  EXPECT_FALSE(IsSqliteFileHeader(QByteArray()));
+
+  TSqlDbConnection reader(file);
+  reader.Connect(true, true);
+  EXPECT_TRUE(reader.IsReadOnly());
+  EXPECT_THROW(reader.ExecuteNoResult(QStringLiteral("insert into T values (2)")), ESQLite3Exception);
+}
+
+TEST_F(SqlDb, WithoutCheckpointOnCloseTheLogStaysAsItIs) {
+  conn().SetJournalMode(TSqlJournalMode::Wal);
+  conn().ExecuteScript(QStringLiteral("create table T (X)"));
+  db->MainConnection().Disconnect();  // folded into the file, the log removed
+  ASSERT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+  const QByteArray before = qntest::ReadFile(file);
+
+  TSqlDbConnection writer(file);
+  writer.Connect(true);
+  writer.ExecuteScript(QStringLiteral("insert into T values (1)"));
+  writer.SetCheckpointOnClose(false);
+  writer.Disconnect();
+  EXPECT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+  EXPECT_EQ(qntest::ReadFile(file), before);
+
+  writer.Connect(true);
+  EXPECT_EQ(SelectInt64(writer, QStringLiteral("select count(*) from T")), 1);  // the log is read
+  writer.Disconnect();  // checkpoint on close is the default again
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+  EXPECT_NE(qntest::ReadFile(file), before);
 }
 
 }  // namespace
