@@ -1,5 +1,6 @@
 #include "RegistryFile.h"
 
+#include "registry/Registry.h"
 #include "registry/RegistryStore.h"
 
 #include <QDir>
@@ -60,6 +61,23 @@ QStringList RegistryFileValues(const QString& aKeyPath) {
                        o.value(QStringLiteral("Data")).toVariant().toString());
   }
   return values;
+}
+
+QString DoNotDisableKey(const QString& aVersion) {
+  return QStringLiteral("Software\\Microsoft\\Office\\%1\\Word\\Resiliency\\DoNotDisableAddinList").arg(aVersion);
+}
+
+QString DisabledItemsKey(const QString& aVersion) {
+  return QStringLiteral("Software\\Microsoft\\Office\\%1\\Word\\Resiliency\\DisabledItems").arg(aVersion);
+}
+
+void WriteDisabledItems(const QString& aVersion) {
+  qn::TRegistry reg;
+  if (!reg.OpenKey(DisabledItemsKey(aVersion) + QStringLiteral("\\Details"), true))
+    throw qn::ERegistryException(QStringLiteral("cannot create the DisabledItems key"));
+  reg.WriteInteger(QStringLiteral("Count"), 2);
+  reg.OpenKey(QStringLiteral("\\") + DisabledItemsKey(aVersion), false);
+  reg.WriteString(QStringLiteral("1A2B3C"), QStringLiteral("crashed at start-up"));
 }
 
 TRegistryWriteBlocker::TRegistryWriteBlocker() {

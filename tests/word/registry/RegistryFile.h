@@ -18,6 +18,12 @@ bool RegistryFileHasKey(const QString& aKeyPath);
 // order; empty when the key is missing. Names compare exactly.
 QStringList RegistryFileValues(const QString& aKeyPath);
 
+// Word's per-user keys for the Office version ("16.0").
+QString DoNotDisableKey(const QString& aVersion);
+QString DisabledItemsKey(const QString& aVersion);
+// Word's list of disabled items as Word leaves it: a value and a subkey.
+void WriteDisabledItems(const QString& aVersion);
+
 // While it lives, every change of the registry raises (its lock file cannot
 // be opened); reads still work.
 class TRegistryWriteBlocker {

@@ -8,15 +8,12 @@
 
 namespace {
 
+using qntest::DisabledItemsKey;
+using qntest::DoNotDisableKey;
+using qntest::WriteDisabledItems;
+
 const QString kProgId = QStringLiteral("Inkharbor.CoInkharbor");
 const QString kAddinKey = QStringLiteral("Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor");
-
-QString DoNotDisableKey(const QString& version) {
-  return QStringLiteral("Software\\Microsoft\\Office\\%1\\Word\\Resiliency\\DoNotDisableAddinList").arg(version);
-}
-QString DisabledItemsKey(const QString& version) {
-  return QStringLiteral("Software\\Microsoft\\Office\\%1\\Word\\Resiliency\\DisabledItems").arg(version);
-}
 
 void WriteInteger(const QString& key, const QString& name, int value) {
   qn::TRegistry reg;
@@ -28,13 +25,6 @@ void WriteString(const QString& key, const QString& name, const QString& value) 
   qn::TRegistry reg;
   ASSERT_TRUE(reg.OpenKey(key, true));
   reg.WriteString(name, value);
-}
-
-// Word's list of disabled items as Word leaves it: binary-looking values and
-// a subkey of its own.
-void WriteDisabledItems(const QString& version) {
-  WriteString(DisabledItemsKey(version), QStringLiteral("1A2B3C"), QStringLiteral("crashed at start-up"));
-  WriteInteger(DisabledItemsKey(version) + QStringLiteral("\\Details"), QStringLiteral("Count"), 2);
 }
 
 class WordAddinRegistry : public ::testing::Test {
