@@ -10,6 +10,7 @@
 #include "zuChromePanelU.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -157,6 +158,14 @@ void TfrmMain::FormShow() {
   }
 }
 
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  TfrmBase::keyPressEvent(event);
+}
+
 bool TfrmMain::IsWordRunning() const { return FSwitch->IsWordRunning(); }
 
 QString TfrmMain::GetWordStatusText() const {
@@ -188,17 +197,21 @@ void TfrmMain::DisableAddinInteractive() {
   ReportSwitch(FSwitch->Disable(), "lngAddinDisabled", "lngFailedDisableAddin");
 }
 
-void TfrmMain::RunClick(void (TfrmMain::*aWork)(), const char* aFailureText) {
+void TfrmMain::RunClick(const std::function<void()>& aWork, const char* aFailureText) {
   try {
-    (this->*aWork)();
+    aWork();
   } catch (const std::exception& e) {
     // The registry refused a write: say which switch failed and why.
     MsgBoxErr(Lng(aFailureText) + QStringLiteral("\n\n") + ExceptionMessage(e));
   }
 }
 
-void TfrmMain::btnEnableClick() { RunClick(&TfrmMain::EnableClickWork, "lngFailedEnablingAddin"); }
+void TfrmMain::btnEnableClick() {
+  RunClick([this] { EnableAddinInteractive(); }, "lngFailedEnablingAddin");
+}
 
-void TfrmMain::btnDisableClick() { RunClick(&TfrmMain::DisableAddinInteractive, "lngFailedDisableAddin"); }
+void TfrmMain::btnDisableClick() {
+  RunClick([this] { DisableAddinInteractive(); }, "lngFailedDisableAddin");
+}
 
 void TfrmMain::btnCloseClick() { close(); }

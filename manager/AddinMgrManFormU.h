@@ -6,6 +6,7 @@
 #include "AddinSwitchU.h"
 #include "BaseForm.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -34,6 +35,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  // A main window, not a dialog: Escape does not close it.
+  void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
   void FormCreate();
@@ -49,8 +52,7 @@ private:
   bool ReportSwitch(TAddinSwitchResult aResult, const char* aSuccessText, const char* aFailureText);
   // Runs a click's work; an error raised inside it is shown in the error box
   // after aFailureText, and the program goes on.
-  void RunClick(void (TfrmMain::*aWork)(), const char* aFailureText);
-  void EnableClickWork() { EnableAddinInteractive(); }
+  void RunClick(const std::function<void()>& aWork, const char* aFailureText);
 
   std::unique_ptr<TAddinSwitch> FSwitch;
   bool FShowPending = true;

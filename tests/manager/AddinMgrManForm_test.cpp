@@ -104,8 +104,9 @@ TEST_F(AddinMgrManForm, TheFirstShowTellsWhetherWordRuns) {
     EXPECT_EQ(FWord->Checks, 0) << "nothing is looked at before the window shows";
     frm->show();
     EXPECT_EQ(Status(*frm), c.Text);
-    EXPECT_EQ(frm->GetWordStatusText(), c.Text);
+    EXPECT_TRUE(FWord->BusyCursorAtLastCheck);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(frm->GetWordStatusText(), c.Text);
   }
 }
 
@@ -146,6 +147,7 @@ TEST_F(AddinMgrManForm, AProcessListThatCannotBeReadIsShownAndTheCursorComesBack
   FWord->Error = QStringLiteral("Cannot read /proc");
   auto frm = MakeWindow();
   frm->show();
+  EXPECT_TRUE(FWord->BusyCursorAtLastCheck);
   ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(Boxes()[0].Request.Options & MB_ICONMASK, MB_ICONERROR);
   EXPECT_TRUE(Boxes()[0].Request.Message.contains("Cannot read /proc"));
@@ -159,9 +161,10 @@ TEST_F(AddinMgrManForm, AProcessListThatCannotBeReadIsShownAndTheCursorComesBack
   EXPECT_TRUE(frm->isVisible());
 }
 
-TEST_F(AddinMgrManForm, CloseClosesTheWindow) {
+TEST_F(AddinMgrManForm, CloseClosesTheWindowAndEscapeDoesNot) {
   auto frm = MakeWindow();
   frm->show();
+  QTest::keyClick(frm.get(), Qt::Key_Escape);
   ASSERT_TRUE(frm->isVisible());
   QTest::mouseClick(Child<QPushButton>(*frm, "btnClose"), Qt::LeftButton);
   EXPECT_FALSE(frm->isVisible());

@@ -6,12 +6,16 @@
 #include "ZuNotificationWindow.h"
 #include "ZuNotificationWindowHelper.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 
 namespace qntest {
 
 bool TFakeWord::IsRunning() {
   ++Checks;
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  BusyCursorAtLastCheck = cursor && cursor->shape() == Qt::WaitCursor;
   if (Error) throw EOSError(*Error);
   return Running;
 }

@@ -24,6 +24,7 @@ struct TFakeWord {
   bool Running = false;
   int Checks = 0;
   std::optional<QString> Error;  // the process list cannot be read
+  bool BusyCursorAtLastCheck = false;
   bool IsRunning();
 };
 
