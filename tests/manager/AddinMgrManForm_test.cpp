@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -88,6 +89,9 @@ TEST_F(AddinMgrManForm, ControlsSitWhereTheLayoutPutsThem) {
   auto* close = Child<QPushButton>(*frm, "btnClose");
   EXPECT_EQ(At(close).x() + close->width(), frm->width() - S(40));
   EXPECT_EQ(At(close).y() + close->height(), frm->height() - S(20));
+
+  const QPoint centre = QGuiApplication::primaryScreen()->virtualGeometry().center();
+  EXPECT_LE((frm->frameGeometry().center() - centre).manhattanLength(), 2) << "centred on the desktop";
 }
 
 TEST_F(AddinMgrManForm, TheFirstShowTellsWhetherWordRuns) {
