@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     tree->ShowCellTextOnDblClick = true;
     window.resize(640, 520);
     window.show();
+    tree->setFocus();
     // A chapter selected, another under the mouse.
     PVirtualNode draft = tree->GetFirst();
     tree->SetSelectedFocusedNode(tree->GetNext(tree->GetNext(draft)), false);

@@ -22,11 +22,21 @@ void TQnStringTree::ScrollIntoViewAndSelectNode(PVirtualNode aNode, bool aCenter
   TZuVirtualTreeUtils::ScrollIntoViewAndSelectNode(this, aNode, aCenter);
 }
 
+bool TQnStringTree::DrawsAsMarkup(PVirtualNode aNode, TColumnIndex aColumn) const {
+  bool htmlTagAware = false;
+  if (OnBeforeDrawText) OnBeforeDrawText(const_cast<TQnStringTree*>(this), aNode, aColumn, htmlTagAware);
+  return htmlTagAware && !MultiLine(aNode);
+}
+
+int TQnStringTree::DoTextMeasuring(PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
+                                   const QFont& aFont) const {
+  if (DrawsAsMarkup(aNode, aColumn)) return MarkupTextWidth(aFont, aText);
+  return TVirtualStringTree::DoTextMeasuring(aNode, aColumn, aText, aFont);
+}
+
 void TQnStringTree::DoTextDrawing(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
                                   const QRect& aRect, int aDrawFlags) {
-  bool htmlTagAware = false;
-  if (OnBeforeDrawText) OnBeforeDrawText(this, aNode, aColumn, htmlTagAware);
-  if (htmlTagAware && !MultiLine(aNode)) {
+  if (DrawsAsMarkup(aNode, aColumn)) {
     DrawHtmlMarkup(aRect, aPainter, aText, true);
     return;
   }

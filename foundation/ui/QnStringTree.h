@@ -34,12 +34,17 @@ public:
   // sideways) and focused.
   void ScrollIntoViewAndSelectNode(PVirtualNode aNode, bool aCenter);
 
+  int DoTextMeasuring(PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
+                      const QFont& aFont) const override;
   void DoTextDrawing(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
                      const QRect& aRect, int aDrawFlags) override;
   // The expand button sits 6 pixels below the top of its row.
   int ExpandButtonTop(const QRect& aRowRect, int aButtonSize) const override;
 
 protected:
+  // Whether the cell's text is drawn as markup: asked of OnBeforeDrawText,
+  // never for multi-line nodes.
+  bool DrawsAsMarkup(PVirtualNode aNode, TColumnIndex aColumn) const;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

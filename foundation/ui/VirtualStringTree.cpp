@@ -502,6 +502,10 @@ void TVirtualStringTree::DoPaintText(TVTCellFont& aFont, PVirtualNode aNode, TCo
   if (OnPaintText) OnPaintText(const_cast<TVirtualStringTree*>(this), aFont, aNode, aColumn, aType);
 }
 
+int TVirtualStringTree::DoTextMeasuring(PVirtualNode, TColumnIndex, const QString& aText, const QFont& aFont) const {
+  return QFontMetrics(aFont).horizontalAdvance(aText);
+}
+
 void TVirtualStringTree::DoTextDrawing(QPainter& aPainter, PVirtualNode, TColumnIndex, const QString& aText,
                                        const QRect& aRect, int aDrawFlags) {
   aPainter.drawText(aRect, aDrawFlags, aText);

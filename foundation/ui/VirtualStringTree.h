@@ -299,6 +299,9 @@ public:
   // Painting steps subclasses refine.
   virtual void DoGetText(PVirtualNode aNode, TColumnIndex aColumn, TVSTTextType aType, QString& aText) const;
   virtual void DoPaintText(TVTCellFont& aFont, PVirtualNode aNode, TColumnIndex aColumn, TVSTTextType aType) const;
+  // The width the normal text of a cell takes when drawn with the font.
+  virtual int DoTextMeasuring(PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
+                              const QFont& aFont) const;
   // Draws the normal text of a cell into aRect with Qt text flags.
   virtual void DoTextDrawing(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
                              const QRect& aRect, int aDrawFlags);

@@ -77,7 +77,7 @@ TVTCellLayout TVirtualTreeDelegate::Layout(PVirtualNode aNode, TColumnIndex aCol
   const QString text = FTree->Text(aNode, aColumn);
   if (!text.isEmpty()) {
     const TVTCellFont f = CellFont(aNode, aColumn, TVSTTextType::ttNormal, false);
-    l.TextWidth = QFontMetrics(f.Font).horizontalAdvance(text) + 2 * FTree->TextMargin;
+    l.TextWidth = FTree->DoTextMeasuring(aNode, aColumn, text, f.Font) + 2 * FTree->TextMargin;
   }
   return l;
 }

@@ -3,6 +3,7 @@
 #include "SysUtilsU.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 
 #include <utility>
@@ -77,6 +78,14 @@ TColor MarkupTextToColor(const QString& aText) {
   if (aText.startsWith(QLatin1Char('#')))
     return TColor(HexPair(aText, 1) | (HexPair(aText, 3) << 8) | (HexPair(aText, 5) << 16));
   return StrToIntDef(aText, 0);
+}
+
+int MarkupTextWidth(const QFont& aFont, const QString& AText) {
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&scratch);
+  p.setFont(aFont);
+  // A rectangle without height: every character is measured, none drawn.
+  return DrawHtmlMarkup(QRect(0, 0, 1 << 24, 0), p, AText, false);
 }
 
 int DrawHtmlMarkup(const QRect& ARect, QPainter& ACanvas, const QString& AText, bool aCenterVertically) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -32,3 +33,5 @@ TColor MarkupTextToColor(const QString& aText);
 // the rectangle's bottom are measured but not drawn. The painter keeps the
 // font, colours and brush the text left it with.
 int DrawHtmlMarkup(const QRect& ARect, QPainter& ACanvas, const QString& AText, bool aCenterVertically);
+// The width the text takes on one line when drawn with the font.
+int MarkupTextWidth(const QFont& aFont, const QString& AText);

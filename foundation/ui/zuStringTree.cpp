@@ -373,6 +373,12 @@ void TZuStringTree::ShowCellTextInViewer(const THitInfo& aHitInfo) {
   ShowModalTextEditor(Text(aHitInfo.HitNode, aHitInfo.HitColumn));
 }
 
+int TZuStringTree::DoTextMeasuring(PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
+                                   const QFont& aFont) const {
+  if (UseMarkupDrawing && !MultiLine(aNode)) return MarkupTextWidth(aFont, aText);
+  return TVirtualStringTree::DoTextMeasuring(aNode, aColumn, aText, aFont);
+}
+
 void TZuStringTree::DoTextDrawing(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
                                   const QRect& aRect, int aDrawFlags) {
   if (UseMarkupDrawing && !MultiLine(aNode)) {

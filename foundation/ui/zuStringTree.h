@@ -107,6 +107,8 @@ public:
   // Opens the text of the hit cell in the modal text viewer.
   virtual void ShowCellTextInViewer(const THitInfo& aHitInfo);
 
+  int DoTextMeasuring(PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
+                      const QFont& aFont) const override;
   void DoTextDrawing(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn, const QString& aText,
                      const QRect& aRect, int aDrawFlags) override;
   void DoBeforeItemErase(QPainter& aPainter, PVirtualNode aNode, const QRect& aItemRect, QColor& aColor,

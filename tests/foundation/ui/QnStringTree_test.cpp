@@ -1,5 +1,6 @@
 #include "QnStringTree.h"
 #include "TreeTestHelpers.h"
+#include "ZuHtmlDrawU.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,10 @@ TEST(QnStringTreeText, MarkupIsDrawnOnSingleLineNodesOnly) {
   const int tagsWidth = tree.fontMetrics().horizontalAdvance(QStringLiteral("<B>x</B><I>x</I>"));
   EXPECT_GT(plain.width(), tagsWidth * 3 / 4);
   EXPECT_LT(markup.width(), tagsWidth / 2);
+  // Hit tests and static text measure what is drawn.
+  EXPECT_EQ(tree.CellLayout(tree.GetLast(), 0).TextWidth,
+            MarkupTextWidth(tree.font(), QStringLiteral("<B>x</B><I>x</I>")) + 2 * tree.TextMargin);
+  EXPECT_EQ(tree.CellLayout(tree.GetFirst(), 0).TextWidth, tagsWidth + 2 * tree.TextMargin);
 }
 
 TEST(QnStringTreeLook, ExpandButtonSitsSixPixelsBelowTheRowTop) {
