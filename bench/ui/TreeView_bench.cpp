@@ -110,7 +110,8 @@ void PaintAllPages(QAbstractItemView& aView) {
   QWidget* vp = aView.viewport();
   QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
   QScrollBar* bar = aView.verticalScrollBar();
-  const int page = std::max(1, vp->height());
+  // One screenful at a time, whether the view scrolls by pixels or by rows.
+  const int page = std::max(1, bar->pageStep());
   for (int v = 0;; v += page) {
     bar->setValue(std::min(v, bar->maximum()));
     vp->render(&image);

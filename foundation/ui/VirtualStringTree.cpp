@@ -513,18 +513,26 @@ void TVirtualStringTree::DoTextDrawing(QPainter& aPainter, PVirtualNode, TColumn
 
 void TVirtualStringTree::DoBeforeItemErase(QPainter& aPainter, PVirtualNode aNode, const QRect& aItemRect,
                                            QColor& aColor, TItemEraseAction& aAction) {
-  if (OnBeforeItemErase) OnBeforeItemErase(this, aPainter, aNode, aItemRect, aColor, aAction);
+  if (!OnBeforeItemErase) return;
+  aPainter.save();
+  OnBeforeItemErase(this, aPainter, aNode, aItemRect, aColor, aAction);
+  aPainter.restore();
 }
 
 void TVirtualStringTree::DoBeforeCellPaint(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn,
                                            const QRect& aCellRect, QRect& aContentRect) {
-  if (OnBeforeCellPaint)
-    OnBeforeCellPaint(this, aPainter, aNode, aColumn, TVTCellPaintMode::cpmPaint, aCellRect, aContentRect);
+  if (!OnBeforeCellPaint) return;
+  aPainter.save();
+  OnBeforeCellPaint(this, aPainter, aNode, aColumn, TVTCellPaintMode::cpmPaint, aCellRect, aContentRect);
+  aPainter.restore();
 }
 
 void TVirtualStringTree::DoAfterCellPaint(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn,
                                           const QRect& aCellRect) {
-  if (OnAfterCellPaint) OnAfterCellPaint(this, aPainter, aNode, aColumn, aCellRect);
+  if (!OnAfterCellPaint) return;
+  aPainter.save();
+  OnAfterCellPaint(this, aPainter, aNode, aColumn, aCellRect);
+  aPainter.restore();
 }
 
 int TVirtualStringTree::ExpandButtonTop(const QRect& aRowRect, int aButtonSize) const {
@@ -770,9 +778,7 @@ void TVirtualStringTree::drawRow(QPainter* painter, const QStyleOptionViewItem& 
 void TVirtualStringTree::PaintRow(QPainter& aPainter, PVirtualNode aNode, const QRect& aRowRect) {
   QColor color = palette().color(QPalette::Base);
   TItemEraseAction action = TItemEraseAction::eaDefault;
-  aPainter.save();
   DoBeforeItemErase(aPainter, aNode, aRowRect, color, action);
-  aPainter.restore();
   if (action != TItemEraseAction::eaNone) aPainter.fillRect(aRowRect, color);
   std::vector<TColumnIndex> columns =
       FColumns.Count() == 0 ? std::vector<TColumnIndex>{NoColumn} : FColumns.InDisplayOrder(true);
@@ -785,9 +791,7 @@ void TVirtualStringTree::PaintRow(QPainter& aPainter, PVirtualNode aNode, const 
                    aRowRect.height());
     }
     QRect content = cell;
-    aPainter.save();
     DoBeforeCellPaint(aPainter, aNode, column, cell, content);
-    aPainter.restore();
     if (aNode->Selected) {
       if (FOptions & toFullRowSelect) {
         aPainter.fillRect(cell, selColor);
@@ -796,13 +800,10 @@ void TVirtualStringTree::PaintRow(QPainter& aPainter, PVirtualNode aNode, const 
         aPainter.fillRect(QRect(l.Text.left(), cell.top(), l.TextWidth, cell.height()), selColor);
       }
     }
-    aPainter.save();
     aPainter.setClipRect(cell);
     FDelegate->PaintCell(aPainter, aNode, column, cell, aNode->Selected);
-    aPainter.restore();
-    aPainter.save();
+    aPainter.setClipping(false);
     DoAfterCellPaint(aPainter, aNode, column, cell);
-    aPainter.restore();
     if (FOptions & toShowVertGridLines) {
       aPainter.setPen(GridLineColor);
       aPainter.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());

@@ -96,6 +96,8 @@ struct TVTCellLayout {
   QRect Image;     // empty without an image
   QRect Text;      // the space the text may take
   int TextWidth = 0;  // the width the normal text takes
+  QString CellText;   // the normal text
+  TVTCellFont Font;   // and its font
   int ImageIndex = -1;
   bool Ghosted = false;
   TVTImageList* Images = nullptr;

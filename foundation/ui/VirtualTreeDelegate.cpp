@@ -38,46 +38,34 @@ TVTCellLayout TVirtualTreeDelegate::Layout(PVirtualNode aNode, TColumnIndex aCol
     }
     contentLeft += level * indent;
   }
-  QStyleOptionViewItem opt;
-  opt.initFrom(FTree);
-  opt.rect = QRect(contentLeft, aCellRect.top(), std::max(0, aCellRect.right() - contentLeft + 1), aCellRect.height());
-  opt.features = QStyleOptionViewItem::HasDisplay;
-  opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-  opt.decorationPosition = QStyleOptionViewItem::Left;
-  opt.font = FTree->font();
-  opt.fontMetrics = QFontMetrics(opt.font);
-  if ((FTree->TreeOptions() & toCheckSupport) && aNode->CheckType == TCheckType::ctCheckBox &&
-      aColumn == FTree->MainColumn())
-    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect content(contentLeft, aCellRect.top(), std::max(0, aCellRect.right() - contentLeft + 1),
+                      aCellRect.height());
+  const bool check = (FTree->TreeOptions() & toCheckSupport) && aNode->CheckType == TCheckType::ctCheckBox &&
+                     aColumn == FTree->MainColumn();
   TVTImageList* images = FTree->Images;
   int index = -1;
   bool ghosted = false;
   if (FTree->OnGetImageIndex)
     FTree->OnGetImageIndex(FTree, aNode, TVTImageKind::ikNormal, aColumn, ghosted, index, images);
-  if (images && images->IsValidIndex(index)) {
-    opt.features |= QStyleOptionViewItem::HasDecoration;
-    opt.decorationSize = images->Size;
+  const bool image = images && images->IsValidIndex(index);
+  if (image) {
     l.ImageIndex = index;
     l.Images = images;
     l.Ghosted = ghosted;
   }
-  QStyle* style = FTree->style();
-  if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
-    l.CheckBox = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, FTree);
-  if (opt.features & QStyleOptionViewItem::HasDecoration) {
-    l.Image = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, FTree);
-    l.Image.setSize(images->Size);
+  const TStyleParts& parts = StyleParts(check, image ? images->Size : QSize(), aCellRect.height());
+  const QPoint origin = content.topLeft();
+  if (check) l.CheckBox = parts.CheckBox.translated(origin);
+  if (image) {
+    l.Image = QRect(parts.Image.topLeft() + origin, images->Size);
     l.Image.moveTop(FTree->ImageTop(aCellRect, images->Size.height()));
   }
-  l.Text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, FTree);
-  l.Text.setTop(aCellRect.top());
-  l.Text.setBottom(aCellRect.bottom());
-  if (l.Text.left() < opt.rect.left()) l.Text.setLeft(opt.rect.left());
-  l.Text.setRight(aCellRect.right());
-  const QString text = FTree->Text(aNode, aColumn);
-  if (!text.isEmpty()) {
-    const TVTCellFont f = CellFont(aNode, aColumn, TVSTTextType::ttNormal, false);
-    l.TextWidth = FTree->DoTextMeasuring(aNode, aColumn, text, f.Font) + 2 * FTree->TextMargin;
+  l.Text = QRect(QPoint(std::max(content.left(), origin.x() + parts.TextLeft), aCellRect.top()),
+                 QPoint(aCellRect.right(), aCellRect.bottom()));
+  l.CellText = FTree->Text(aNode, aColumn);
+  if (!l.CellText.isEmpty()) {
+    l.Font = CellFont(aNode, aColumn, TVSTTextType::ttNormal, aNode->Selected);
+    l.TextWidth = FTree->DoTextMeasuring(aNode, aColumn, l.CellText, l.Font.Font) + 2 * FTree->TextMargin;
   }
   return l;
 }
@@ -103,11 +91,11 @@ void TVirtualTreeDelegate::PaintCell(QPainter& aPainter, PVirtualNode aNode, TCo
     l.Images->Images[l.ImageIndex].paint(&aPainter, l.Image, Qt::AlignCenter);
     aPainter.restore();
   }
-  const QString text = FTree->Text(aNode, aColumn);
+  const QString& text = l.CellText;
   const int tm = FTree->TextMargin;
   QRect textRect = l.Text.adjusted(tm, 0, -tm, 0);
   if (!text.isEmpty()) {
-    const TVTCellFont f = CellFont(aNode, aColumn, TVSTTextType::ttNormal, aSelected);
+    const TVTCellFont& f = l.Font;
     aPainter.save();
     aPainter.setFont(f.Font);
     aPainter.setPen(f.Color);
@@ -134,6 +122,34 @@ void TVirtualTreeDelegate::PaintCell(QPainter& aPainter, PVirtualNode aNode, TCo
       aPainter.restore();
     }
   }
+}
+
+const TVirtualTreeDelegate::TStyleParts& TVirtualTreeDelegate::StyleParts(bool aCheck, QSize aImage,
+                                                                        int aHeight) const {
+  const quint64 key = (quint64(aCheck) << 56) | (quint64(aImage.width() & 0xFFFF) << 40) |
+                      (quint64(aImage.height() & 0xFFFF) << 24) | quint64(aHeight & 0xFFFFFF);
+  auto it = FStyleParts.find(key);
+  if (it != FStyleParts.end()) return it.value();
+  // Where the style puts the parts of an item that starts at (0, 0).
+  QStyleOptionViewItem opt;
+  opt.initFrom(FTree);
+  opt.rect = QRect(0, 0, 1000, aHeight);
+  opt.features = QStyleOptionViewItem::HasDisplay;
+  opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  opt.decorationPosition = QStyleOptionViewItem::Left;
+  opt.font = FTree->font();
+  opt.fontMetrics = QFontMetrics(opt.font);
+  if (aCheck) opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+  if (aImage.isValid()) {
+    opt.features |= QStyleOptionViewItem::HasDecoration;
+    opt.decorationSize = aImage;
+  }
+  QStyle* style = FTree->style();
+  TStyleParts parts;
+  if (aCheck) parts.CheckBox = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, FTree);
+  if (aImage.isValid()) parts.Image = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, FTree);
+  parts.TextLeft = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, FTree).left();
+  return FStyleParts.insert(key, parts).value();
 }
 
 QSize TVirtualTreeDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {

@@ -6,6 +6,7 @@
 
 #include "VirtualStringTree.h"
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class TVirtualTreeDelegate : public QStyledItemDelegate {
@@ -23,6 +24,15 @@ public:
                             const QModelIndex& index) const override;
 
 private:
+  // Where the style puts an item's check box, image and text, for an item
+  // at (0, 0) of the height; asked once per kind of item.
+  struct TStyleParts {
+    QRect CheckBox;
+    QRect Image;
+    int TextLeft = 0;
+  };
+  const TStyleParts& StyleParts(bool aCheck, QSize aImage, int aHeight) const;
   TVTCellFont CellFont(PVirtualNode aNode, TColumnIndex aColumn, TVSTTextType aType, bool aSelected) const;
   TVirtualStringTree* FTree;
+  mutable QHash<quint64, TStyleParts> FStyleParts;
 };

@@ -3,9 +3,12 @@
 #include "SysUtilsU.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 
+#include <array>
+#include <memory>
 #include <utility>
 
 QColor TColorToQColor(TColor aColor) {
@@ -61,10 +64,154 @@ bool TagValue(const QString& aTag, const QString& aName, QString& aValue) {
   return !aValue.isEmpty();
 }
 
-void SetBrushColor(QPainter& aCanvas, const QColor& aColor) {
-  QBrush b = aCanvas.brush();
-  b.setColor(aColor);
-  aCanvas.setBrush(b);
+// Measures of one font, kept across calls: trees draw the same few fonts in
+// every row. The font kept is the first one seen, whose resolved glyph engine
+// later copies share.
+struct TFontInfo {
+  explicit TFontInfo(const QFont& aFont) : Font(aFont), Metrics(aFont) {
+    Ascent = Metrics.ascent();
+    Height = Metrics.height();
+    Advances.fill(-1);
+  }
+  int Advance(QChar c) {
+    if (c.unicode() >= Advances.size()) return Metrics.horizontalAdvance(c);
+    int& a = Advances[c.unicode()];
+    if (a < 0) a = Metrics.horizontalAdvance(c);
+    return a;
+  }
+  QFont Font;
+  QFontMetrics Metrics;
+  int Ascent = 0;
+  int Height = 0;
+  std::array<int, 128> Advances;
+};
+
+TFontInfo& FontInfo(const QFont& aFont) {
+  static QHash<QFont, std::shared_ptr<TFontInfo>> cache;
+  auto it = cache.constFind(aFont);
+  if (it != cache.constEnd()) return *it.value();
+  if (cache.size() > 256) cache.clear();
+  auto info = std::make_shared<TFontInfo>(aFont);
+  cache.insert(aFont, info);
+  return *info;
+}
+
+// What the text has set so far: the font, the font colour and the brush
+// colour, and what the closing tags restore.
+struct TMarkupState {
+  QFont Font;
+  QColor FontColor;
+  QColor BrushColor;
+  QColor SavedFontColor;
+  QString SavedFontName;
+  TSavedSize SavedSize;
+  QColor SavedBrushColor;
+
+  TMarkupState(const QFont& aFont, const QColor& aFontColor, const QColor& aBrushColor)
+      : Font(aFont), FontColor(aFontColor), BrushColor(aBrushColor), SavedFontColor(aFontColor),
+        SavedFontName(aFont.family()), SavedSize(SizeOf(aFont)), SavedBrushColor(aBrushColor) {}
+
+  // Applies one upper-cased tag; true when it ends the current line.
+  bool Apply(const QString& tag) {
+    QString value;
+    if (tag == QLatin1String("B")) Font.setBold(true);
+    else if (tag == QLatin1String("I")) Font.setItalic(true);
+    else if (tag == QLatin1String("U")) Font.setUnderline(true);
+    else if (tag == QLatin1String("S")) Font.setStrikeOut(true);
+    else if (tag == QLatin1String("/B")) Font.setBold(false);
+    else if (tag == QLatin1String("/I")) Font.setItalic(false);
+    else if (tag == QLatin1String("/U")) Font.setUnderline(false);
+    else if (tag == QLatin1String("/S")) Font.setStrikeOut(false);
+    else if (tag == QLatin1String("BR")) return true;
+    else if (TagValue(tag, QStringLiteral("FONT SIZE"), value)) {
+      SavedSize = SizeOf(Font);
+      bool ok = false;
+      const int size = value.toInt(&ok);
+      if (ok && size > 0) Font.setPointSize(size);
+    } else if (TagValue(tag, QStringLiteral("FONT FAMILY"), value)) {
+      SavedFontName = Font.family();
+      Font.setFamily(value);
+    } else if (TagValue(tag, QStringLiteral("FONT COLOR"), value)) {
+      SavedFontColor = FontColor;
+      ReadColour(value, FontColor);
+    } else if (TagValue(tag, QStringLiteral("COLOUR"), value)) {
+      SavedBrushColor = BrushColor;
+      ReadColour(value, BrushColor);
+    } else if (tag == QLatin1String("/FONT SIZE")) SetSize(Font, SavedSize);
+    else if (tag == QLatin1String("/FONT FAMILY")) Font.setFamily(SavedFontName);
+    else if (tag == QLatin1String("/FONT COLOR")) FontColor = SavedFontColor;
+    else if (tag == QLatin1String("/COLOUR")) BrushColor = SavedBrushColor;
+    return false;
+  }
+
+  static void ReadColour(const QString& aValue, QColor& aColour) {
+    try {
+      aColour = TColorToQColor(MarkupTextToColor(aValue));
+    } catch (const EConvertError&) {
+      // a colour that does not read leaves the colour as it was
+    }
+  }
+};
+
+// Walks the text as the drawer lays it out and hands each run of characters
+// that is drawn (one line, one state) to aDrawRun(text, x, y, state).
+// Returns the x reached after the last character.
+template <class DrawRun>
+int WalkMarkup(const QRect& ARect, TMarkupState& st, const QString& AText, bool aCenterVertically,
+               DrawRun&& aDrawRun) {
+  TFontInfo* fi = &FontInfo(st.Font);
+  const int lineHeight = fi->Height;  // "Ag": one line of the starting font
+  const int left = ARect.left();
+  const int right = ARect.left() + ARect.width();
+  const int bottom = ARect.top() + ARect.height();
+  int x = left;
+  int y = aCenterVertically ? ARect.top() + (ARect.height() - lineHeight) / 2 : ARect.top() + 2;
+  QString run;
+  int runX = 0, runY = 0;
+  auto flush = [&] {
+    if (!run.isEmpty()) aDrawRun(run, runX, runY, st);
+    run.clear();
+  };
+  const int n = int(AText.size());
+  for (int i = 0; i < n; ++i) {
+    const QChar c = AText.at(i);
+    if (c == QLatin1Char('<')) {
+      if (i == n - 1) break;
+      int end = AText.indexOf(QLatin1Char('>'), i + 1);
+      if (end < 0) end = n;
+      flush();
+      if (st.Apply(AText.mid(i + 1, end - i - 1).toUpper())) {
+        x = left;
+        y += lineHeight;
+      }
+      fi = &FontInfo(st.Font);
+      st.Font = fi->Font;
+      i = end;
+      continue;
+    }
+    if (c.unicode() < 32) continue;
+    QString ch(c);
+    if (c.isHighSurrogate() && i + 1 < n && AText.at(i + 1).isLowSurrogate()) ch += AText.at(++i);
+    const int w = ch.size() == 1 ? fi->Advance(c) : fi->Metrics.horizontalAdvance(ch);
+    if (x + w > right) {
+      flush();
+      x = left;
+      y += lineHeight;
+    }
+    if (x == left && c == QLatin1Char(' ')) continue;
+    if (aCenterVertically || y + lineHeight < bottom) {
+      if (run.isEmpty()) {
+        runX = x;
+        runY = y;
+      }
+      run += ch;
+    } else {
+      flush();
+    }
+    x += w;
+  }
+  flush();
+  return x;
 }
 
 }  // namespace
@@ -81,94 +228,29 @@ TColor MarkupTextToColor(const QString& aText) {
 }
 
 int MarkupTextWidth(const QFont& aFont, const QString& AText) {
-  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-  QPainter p(&scratch);
-  p.setFont(aFont);
+  TMarkupState st(aFont, Qt::black, Qt::white);
   // A rectangle without height: every character is measured, none drawn.
-  return DrawHtmlMarkup(QRect(0, 0, 1 << 24, 0), p, AText, false);
+  return WalkMarkup(QRect(0, 0, 1 << 24, 0), st, AText, false, [](const QString&, int, int, const TMarkupState&) {});
 }
 
 int DrawHtmlMarkup(const QRect& ARect, QPainter& ACanvas, const QString& AText, bool aCenterVertically) {
-  QColor savedFontColor = ACanvas.pen().color();
-  QString savedFontName = ACanvas.font().family();
-  TSavedSize savedSize = SizeOf(ACanvas.font());
-  QColor savedBrushColor = ACanvas.brush().color();
-  const int lineHeight = QFontMetrics(ACanvas.font()).height();  // "Ag": one line of the starting font
-
-  int x = ARect.left();
-  const int rectBottom = ARect.top() + ARect.height();
-  int y = aCenterVertically ? ARect.top() + (ARect.height() - lineHeight) / 2 : ARect.top() + 2;
-
-  auto applyTag = [&](const QString& tag) {
-    QFont f = ACanvas.font();
-    QString value;
-    if (tag == QLatin1String("B")) f.setBold(true);
-    else if (tag == QLatin1String("I")) f.setItalic(true);
-    else if (tag == QLatin1String("U")) f.setUnderline(true);
-    else if (tag == QLatin1String("S")) f.setStrikeOut(true);
-    else if (tag == QLatin1String("/B")) f.setBold(false);
-    else if (tag == QLatin1String("/I")) f.setItalic(false);
-    else if (tag == QLatin1String("/U")) f.setUnderline(false);
-    else if (tag == QLatin1String("/S")) f.setStrikeOut(false);
-    else if (tag == QLatin1String("BR")) {
-      x = ARect.left();
-      y += lineHeight;
-    } else if (TagValue(tag, QStringLiteral("FONT SIZE"), value)) {
-      savedSize = SizeOf(f);
-      bool ok = false;
-      const int size = value.toInt(&ok);
-      if (ok && size > 0) f.setPointSize(size);
-    } else if (TagValue(tag, QStringLiteral("FONT FAMILY"), value)) {
-      savedFontName = f.family();
-      f.setFamily(value);
-    } else if (TagValue(tag, QStringLiteral("FONT COLOR"), value)) {
-      savedFontColor = ACanvas.pen().color();
-      try {
-        ACanvas.setPen(TColorToQColor(MarkupTextToColor(value)));
-      } catch (const EConvertError&) {
-        // a colour that does not read leaves the colour as it was
-      }
-    } else if (TagValue(tag, QStringLiteral("COLOUR"), value)) {
-      savedBrushColor = ACanvas.brush().color();
-      try {
-        SetBrushColor(ACanvas, TColorToQColor(MarkupTextToColor(value)));
-      } catch (const EConvertError&) {
-      }
-    } else if (tag == QLatin1String("/FONT SIZE")) SetSize(f, savedSize);
-    else if (tag == QLatin1String("/FONT FAMILY")) f.setFamily(savedFontName);
-    else if (tag == QLatin1String("/FONT COLOR")) ACanvas.setPen(savedFontColor);
-    else if (tag == QLatin1String("/COLOUR")) SetBrushColor(ACanvas, savedBrushColor);
-    ACanvas.setFont(f);
-  };
-
-  const int n = int(AText.size());
-  for (int i = 0; i < n; ++i) {
-    const QChar c = AText.at(i);
-    if (c == QLatin1Char('<')) {
-      if (i == n - 1) break;
-      int end = AText.indexOf(QLatin1Char('>'), i + 1);
-      if (end < 0) end = n;
-      applyTag(AText.mid(i + 1, end - i - 1).toUpper());
-      i = end;
-      continue;
-    }
-    if (c.unicode() < 32) continue;
-    QString ch(c);
-    if (c.isHighSurrogate() && i + 1 < n && AText.at(i + 1).isLowSurrogate()) ch += AText.at(++i);
-    const QFontMetrics fm(ACanvas.font());
-    const int w = fm.horizontalAdvance(ch);
-    if (x + w > ARect.left() + ARect.width()) {
-      x = ARect.left();
-      y += lineHeight;
-    }
-    if (x == ARect.left() && c == QLatin1Char(' ')) continue;
-    if (aCenterVertically || y + lineHeight < rectBottom) {
-      QBrush b = ACanvas.brush();
-      b.setStyle(Qt::NoBrush);
-      ACanvas.setBrush(b);
-      ACanvas.drawText(QPoint(x, y + fm.ascent()), ch);
-    }
-    x += w;
-  }
+  TMarkupState st(ACanvas.font(), ACanvas.pen().color(), ACanvas.brush().color());
+  bool drawn = false;
+  const int x = WalkMarkup(ARect, st, AText, aCenterVertically,
+                           [&](const QString& run, int rx, int ry, const TMarkupState& s) {
+                             if (!drawn) {
+                               // Text lies on the background as it is (a clear brush).
+                               ACanvas.setBrush(Qt::NoBrush);
+                               drawn = true;
+                             }
+                             ACanvas.setFont(s.Font);
+                             ACanvas.setPen(s.FontColor);
+                             ACanvas.drawText(QPoint(rx, ry + FontInfo(s.Font).Ascent), run);
+                           });
+  ACanvas.setFont(st.Font);
+  ACanvas.setPen(st.FontColor);
+  QBrush b = ACanvas.brush();
+  b.setColor(st.BrushColor);
+  ACanvas.setBrush(b);
   return x;
 }
