@@ -56,6 +56,8 @@ TVirtualStringTree::TVirtualStringTree(QWidget* parent)
   setAllColumnsShowFocus(true);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(true);
+  header()->setSectionsClickable(true);
+  header()->setMinimumSectionSize(1);  // each column keeps its own minimum
   header()->setVisible(false);
   FColumns.Changed = [this] { ApplyColumns(); };
   connect(header(), &QHeaderView::sectionClicked, this, [this](int logical) {
