@@ -261,6 +261,8 @@ public:
   int OffsetX() const;
   // Scrolls the node into view (centred when asked); false when it cannot be shown.
   bool ScrollIntoView(PVirtualNode aNode, bool aCenter, bool aHorizontally = false);
+  // Lays the rows out again (heights measured anew, see OnMeasureItem).
+  void ReLayoutRows() { StructureChanged(); }
   void InvalidateNode(PVirtualNode aNode);
   void InvalidateChildren(PVirtualNode aNode, bool aRecursive);
   void Invalidate();
@@ -339,6 +341,7 @@ protected:
   void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   friend class TVirtualTreeModel;

@@ -2,6 +2,7 @@
 // drop.
 #include "VirtualStringTree.h"
 
+#include "VirtualTreeDelegate.h"
 #include "VirtualTreeModel.h"
 
 #include <QApplication>
@@ -176,6 +177,11 @@ bool TVirtualStringTree::viewportEvent(QEvent* event) {
 void TVirtualStringTree::focusInEvent(QFocusEvent* event) {
   QTreeView::focusInEvent(event);
   viewport()->update();
+}
+
+void TVirtualStringTree::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FDelegate->ClearStyleParts();
+  QTreeView::changeEvent(event);
 }
 
 void TVirtualStringTree::focusOutEvent(QFocusEvent* event) {

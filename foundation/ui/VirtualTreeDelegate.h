@@ -18,6 +18,8 @@ public:
   void PaintCell(QPainter& aPainter, PVirtualNode aNode, TColumnIndex aColumn, const QRect& aCellRect,
                  bool aSelected) const;
 
+  // Forgets where the style puts item parts (after a font or style change).
+  void ClearStyleParts() { FStyleParts.clear(); }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

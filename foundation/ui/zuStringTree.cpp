@@ -139,7 +139,7 @@ void TZuStringTree::ReMeasureHeightAllNodes(PVirtualNode aParentNode, bool aRecu
     }
   };
   walk(aParentNode);
-  SetChildCount(aParentNode, ChildCount(aParentNode));  // lays the rows out again
+  ReLayoutRows();
   EndUpdate();
 }
 

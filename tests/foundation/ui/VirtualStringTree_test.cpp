@@ -216,3 +216,29 @@ TEST(VirtualStringTreeSelection, MultiSelectWithCtrlAndShift) {
   tree.SetSelected(row(0), true);
   EXPECT_EQ(tree.GetSelectedNodes(), (QList<PVirtualNode>{row(0)}));
 }
+
+TEST(VirtualStringTreeLook, MeasuredHeightsHintsAndCursors) {
+  TVirtualStringTree tree;
+  tree.IncludeOptions(toVariableNodeHeight);
+  int measured = 0;
+  tree.OnMeasureItem = [&](TVirtualStringTree*, QPainter*, PVirtualNode n, int& h) {
+    ++measured;
+    h = n->Index == 1 ? 44 : 20;
+  };
+  tree.OnGetHint = [](TVirtualStringTree*, PVirtualNode n, TColumnIndex c, QString& hint) {
+    hint = QStringLiteral("hint %1/%2").arg(n->Index).arg(c);
+  };
+  tree.OnGetCursor = [](TVirtualStringTree*, PVirtualNode, TColumnIndex c, Qt::CursorShape& shape) {
+    if (c == 2) shape = Qt::PointingHandCursor;
+  };
+  FillTree(tree, 3);
+  PVirtualNode second = tree.GetNext(tree.GetFirst());
+  EXPECT_EQ(tree.GetDisplayRect(second, 0, false).height(), 44);
+  EXPECT_GE(measured, 3);
+  EXPECT_EQ(tree.Model()->data(tree.Model()->IndexOf(second, 1), Qt::ToolTipRole).toString(),
+            QStringLiteral("hint 1/1"));
+  qntest::MoveMouse(tree, CellCenter(tree, second, 2));
+  EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::PointingHandCursor);
+  qntest::MoveMouse(tree, CellCenter(tree, second, 0));
+  EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::ArrowCursor);
+}
