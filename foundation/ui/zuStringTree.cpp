@@ -450,7 +450,7 @@ void TZuStringTree::mouseMoveEvent(QMouseEvent* event) {
 void TZuStringTree::leaveEvent(QEvent* event) {
   TVirtualStringTree::leaveEvent(event);
   if (KeepHotNodeWhenLostFocus) return;
-  if (viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos())) && viewport()->underMouse()) return;
+  if (viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()))) return;  // still over the rows
   PVirtualNode old = FHotNode;
   FHotNode = nullptr;
   if (FHotNodePainting) InvalidateNode(old);

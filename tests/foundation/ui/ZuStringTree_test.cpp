@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -360,4 +361,27 @@ TEST(ZuStringTreeWalks, PreOrderVisitAndLevelLimitedExpandPerBranch) {
   tree.ExpandChildNodesUpToLevel(nullptr, -1);
   EXPECT_TRUE(tree.Expanded(b0));
   EXPECT_TRUE(tree.AllParentAreExpanded(tree.GetFirstChild(b0)));
+}
+
+TEST(ZuStringTreeHot, LeavingClearsTheHotRowUnlessAskedToKeepIt) {
+  TZuStringTree tree;
+  FillTree(tree, 3);
+  PVirtualNode r0 = tree.GetFirst();
+  qntest::MoveMouse(tree, CellCenter(tree, r0, 0));
+  ASSERT_EQ(tree.HotNode(), r0);
+  QCursor::setPos(tree.mapToGlobal(QPoint(-50, -50)));
+  tree.KeepHotNodeWhenLostFocus = true;
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&tree, &leave);
+  EXPECT_EQ(tree.HotNode(), r0);
+  tree.KeepHotNodeWhenLostFocus = false;
+  QApplication::sendEvent(&tree, &leave);
+  EXPECT_EQ(tree.HotNode(), nullptr);
+  // SelectHotNode with no hot node clears the selection and answers false.
+  tree.SetSelected(r0, true);
+  EXPECT_FALSE(tree.SelectHotNode(false));
+  EXPECT_EQ(tree.SelectedCount(), 0);
+  qntest::MoveMouse(tree, CellCenter(tree, tree.GetLast(), 0));
+  EXPECT_TRUE(tree.SelectHotNode(true));
+  EXPECT_EQ(tree.GetFirstSelected(), tree.GetLast());
 }
