@@ -98,7 +98,7 @@ TEST(DeepNesting, DocumentsUpToTheLimitAreReadEditedSavedAndInserted) {
     const QString path = dir.filePath(QStringLiteral("deep.docx"));
     wordtest::WriteSmallDocx(path, c.body);
     const QString copy = dir.filePath(QStringLiteral("deep-copy.docx"));
-    QString text, reopened, inserted;
+    QString text, reopened, inserted, emptied;
     int paragraphs = -1, words = -1;
     const QString failure = OnSmallStack([&] {
       ApplicationPtr app = NoConverter();
@@ -117,6 +117,8 @@ TEST(DeepNesting, DocumentsUpToTheLimitAreReadEditedSavedAndInserted) {
       DocumentPtr target = app->Documents()->Add();
       target->Content()->InsertFile({.FileName = path});
       inserted = target->Content()->Text();
+      target->Content()->Delete();  // the deep content leaves the tree
+      emptied = target->Content()->Text();
       target->Close(wd::wdDoNotSaveChanges);
     });
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -126,6 +128,7 @@ TEST(DeepNesting, DocumentsUpToTheLimitAreReadEditedSavedAndInserted) {
     EXPECT_TRUE(reopened.contains(QStringLiteral("deep")) && reopened.contains(QStringLiteral("appended")))
         << reopened.left(200).toStdString();
     EXPECT_TRUE(inserted.contains(QStringLiteral("deep"))) << inserted.left(200).toStdString();
+    EXPECT_FALSE(emptied.contains(QStringLiteral("deep"))) << emptied.left(200).toStdString();
   }
 }
 
