@@ -23,6 +23,22 @@ bool LooksXml(const QString& part, const QString& type) {
   return ext == QLatin1String("xml") || ext == QLatin1String("rels") || type.endsWith(QLatin1String("+xml")) ||
          type == QLatin1String(ct::xml) || type == QLatin1String("text/xml");
 }
+
+QString DamagedText(const QString& file, const QString& why) {
+  return file.isEmpty() ? why : QStringLiteral("The file %1 is damaged: %2.").arg(file, why);
+}
+
+// Runs f; a damaged-part error it raises names the document's file (once
+// the package has one to name).
+template <class F>
+auto NamingFile(const QString& file, F&& f) {
+  try {
+    return f();
+  } catch (const WordError& e) {
+    if (e.kind() != WordError::Damaged || file.isEmpty()) throw;
+    throw WordError(WordError::Damaged, DamagedText(file, e.Message()));
+  }
+}
 }  // namespace
 
 struct Package::Part {
@@ -92,9 +108,7 @@ void Package::CountXml(Part& p) {
 }
 
 void Package::RaiseDamaged(const QString& why) const {
-  if (FDisplayName.isEmpty()) throw WordError(WordError::Damaged, why);
-  throw WordError(WordError::Damaged,
-                  QStringLiteral("The file %1 is damaged: %2.").arg(FDisplayName, why));
+  throw WordError(WordError::Damaged, DamagedText(FDisplayName, why));
 }
 
 QString Package::SourcePath() const { return FZip ? FZip->Path() : QString(); }
@@ -145,11 +159,7 @@ QByteArray Package::Inflate(Part& p, bool isXml) {
   if (p.bytes) return *p.bytes;
   if (p.srcIndex < 0 || !FZip) return {};
   if (isXml) CountXml(p);  // read as XML though its name and type did not say so
-  try {
-    return FZip->Read(p.srcIndex, isXml ? DefaultLimits().maxXmlPart : -1);
-  } catch (const WordError& e) {
-    RaiseDamaged(e.Message());
-  }
+  return NamingFile(FDisplayName, [&] { return FZip->Read(p.srcIndex, isXml ? DefaultLimits().maxXmlPart : -1); });
 }
 
 pugi::xml_document& Package::Dom(const QString& part) {
@@ -157,11 +167,7 @@ pugi::xml_document& Package::Dom(const QString& part) {
   if (!p.dom) {
     auto dom = std::make_unique<pugi::xml_document>();
     const QByteArray bytes = Inflate(p, true);
-    try {
-      xml::Parse(*dom, bytes, part);
-    } catch (const WordError& e) {
-      RaiseDamaged(e.Message());
-    }
+    NamingFile(FDisplayName, [&] { xml::Parse(*dom, bytes, part); });
     p.dom = std::move(dom);
   }
   return *p.dom;
@@ -218,11 +224,7 @@ Relationships& Package::Rels(const QString& source) {
   const QString relsPart = partname::RelsPartOf(src);
   if (Part* p = Find(relsPart)) {
     const QByteArray bytes = Inflate(*p, true);
-    try {
-      rels->Load(bytes, relsPart);
-    } catch (const WordError& e) {
-      RaiseDamaged(e.Message());
-    }
+    NamingFile(FDisplayName, [&] { rels->Load(bytes, relsPart); });
   }
   return *FRels.emplace(key, std::move(rels)).first->second;
 }

@@ -6,6 +6,7 @@
 #include "PackageValidator.h"
 #include "PartName.h"
 #include "RawZip.h"
+#include "SmallDocx.h"
 #include "WordApi.h"
 #include "XmlNames.h"
 
@@ -297,6 +298,28 @@ TEST(DamagedFiles, RaiseTheRightErrorAndLeaveTheInputAlone) {
     }
     EXPECT_EQ(qntest::ReadFile(path), bytes) << c.name << ": the input changed";
     EXPECT_EQ(app->Documents()->Count(), 0) << c.name;
+  }
+}
+
+// A damaged part read after the document opened (a header, on first use)
+// names the document's file too.
+TEST(DamagedFiles, PartsReadLaterNameTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("later.docx"));
+  wordtest::WriteSmallDocx(path, QStringLiteral("<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH1\"/>"
+                                                "</w:sectPr>"),
+                           {}, {QStringLiteral("<w:p>")});
+  ApplicationConfig config;
+  config.sofficePath = QStringLiteral("-");
+  auto app = Application::Create(config);
+  try {
+    DocumentPtr doc = app->Documents()->Open({.FileName = path});
+    doc->Sections()->Item(1)->Headers()->Item(1)->Range()->Text();
+    ADD_FAILURE() << "the damaged header was read";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Damaged);
+    EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("header1.xml is not well-formed"))) << e.Message().toStdString();
   }
 }
 
