@@ -47,23 +47,11 @@ QString NewNameFor(MergeState& st, const QString& srcPart, const QString& type) 
 
 bool IsStoryType(const QString& type) { return type == rel::Type("header") || type == rel::Type("footer"); }
 
-QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story);
-
-// The relationships of a copied (non-story) part keep their ids: the new
-// part's relationship set is its own.
-void CopyOwnRelationships(MergeState& st, const QString& srcPart, const QString& newPart, const StoryRemap& story) {
-  for (const Relationship& r : st.src.Rels(srcPart).Items()) {
-    Relationship copy = r;
-    if (!r.external) {
-      if (r.targetPart.isEmpty() || !st.src.HasPart(r.targetPart)) RaiseMissing(st, r.id, srcPart, r.target);
-      copy.targetPart = CopyPart(st, r.targetPart, r.type, story);
-      copy.target = partname::Relative(newPart, copy.targetPart);
-    }
-    st.rels.push_back({newPart, copy});
-  }
-}
-
-QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story) {
+// Stages a copy of a part once per merge and returns its new name. A story
+// is remapped at once; *fresh tells whether a newly staged part's own
+// relationships remain to be copied.
+QString StagePart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story, bool* fresh) {
+  *fresh = false;
   const QString key = partname::Key(srcPart);
   if (auto it = st.partMap.constFind(key); it != st.partMap.constEnd()) return *it;
   const QString contentType = st.src.ContentType(srcPart);
@@ -84,7 +72,42 @@ QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, co
   }
   staged.bytes = st.src.Bytes(srcPart);
   st.parts.push_back(std::move(staged));
-  CopyOwnRelationships(st, srcPart, name, story);
+  *fresh = true;
+  return name;
+}
+
+// Copies a part and, for a non-story part, the parts its relationships lead
+// to; those keep their ids (the new part's relationship set is its own).
+// The parts are followed depth first with a stack rather than by recursion:
+// a chain of parts may be as long as the package.
+QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story) {
+  bool fresh = false;
+  const QString name = StagePart(st, srcPart, type, story, &fresh);
+  struct Frame {
+    QString from, to;
+    QVector<Relationship> items;
+    qsizetype next = 0;
+  };
+  std::vector<Frame> stack;
+  if (fresh) stack.push_back({srcPart, name, st.src.Rels(srcPart).Items()});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == f.items.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const Relationship r = f.items[f.next++];
+    const QString from = f.from, to = f.to;  // f moves when the stack grows
+    Relationship copy = r;
+    if (!r.external) {
+      if (r.targetPart.isEmpty() || !st.src.HasPart(r.targetPart)) RaiseMissing(st, r.id, from, r.target);
+      bool childFresh = false;
+      copy.targetPart = StagePart(st, r.targetPart, r.type, story, &childFresh);
+      copy.target = partname::Relative(to, copy.targetPart);
+      if (childFresh) stack.push_back({r.targetPart, copy.targetPart, st.src.Rels(r.targetPart).Items()});
+    }
+    st.rels.push_back({to, copy});
+  }
   return name;
 }
 

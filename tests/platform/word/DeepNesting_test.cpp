@@ -6,11 +6,13 @@
 // a thread with a small stack, where any walk that recursed on the nesting
 // depth would crash; deeper ones are refused as damaged, naming the file.
 #include "QnTestSupport.h"
+#include "RawZip.h"
 #include "SmallDocx.h"
 #include "WordApi.h"
 #include "XmlWalk.h"
 
 #include <QDir>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,48 @@ TEST(DeepNesting, DeeperDocumentsAreRefusedAsDamaged) {
     EXPECT_EQ(target->Content()->Text(), QStringLiteral("kept\r"));
     EXPECT_EQ(qntest::ReadFile(path), before);
   }
+}
+
+// A chain of parts, each related from the one before (the body refers to the
+// first through an alternative-format chunk): InsertFile copies every part
+// the content leads to, following the chain without recursing on its length.
+TEST(DeepNesting, LongChainsOfRelatedPartsAreCopied) {
+  constexpr int kParts = 5000;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("chain.docx"));
+  wordtest::WriteSmallDocx(path, QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p><w:altChunk r:id=\"rIdC\"/>"));
+  QVector<wordtest::RawEntry> entries = wordtest::ReadEntries(path);
+  for (wordtest::RawEntry& e : entries) {
+    if (e.name == QLatin1String("[Content_Types].xml"))
+      e.data.replace("</Types>", "<Default Extension=\"bin\" ContentType=\"application/octet-stream\"/></Types>");
+    if (e.name == QLatin1String("word/_rels/document.xml.rels"))
+      e.data.replace("</Relationships>",
+                     "<Relationship Id=\"rIdC\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                     "relationships/aFChunk\" Target=\"chain/p0.bin\"/></Relationships>");
+  }
+  for (int i = 0; i < kParts; ++i) {
+    entries.push_back({QStringLiteral("word/chain/p%1.bin").arg(i), QByteArray::number(i)});
+    if (i + 1 < kParts)
+      entries.push_back({QStringLiteral("word/chain/_rels/p%1.bin.rels").arg(i),
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas."
+                         "openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+                         "Type=\"urn:example:next\" Target=\"p" + QByteArray::number(i + 1) + ".bin\"/></Relationships>"});
+  }
+  qntest::WriteFile(path, wordtest::RawZip(entries));
+
+  const QString saved = dir.filePath(QStringLiteral("target.docx"));
+  const QString failure = OnSmallStack([&] {
+    ApplicationPtr app = NoConverter();
+    DocumentPtr target = app->Documents()->Add();
+    target->Content()->InsertFile({.FileName = path});
+    target->SaveAs({.FileName = saved});
+    target->Close();
+  });
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  QSet<QByteArray> copied;
+  for (const wordtest::RawEntry& e : wordtest::ReadEntries(saved))
+    if (e.name.endsWith(QLatin1String(".bin"))) copied.insert(e.data);
+  EXPECT_EQ(copied.size(), kParts);
 }
 
 }  // namespace
