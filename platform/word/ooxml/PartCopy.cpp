@@ -48,9 +48,9 @@ QString NewNameFor(MergeState& st, const QString& srcPart, const QString& type) 
 bool IsStoryType(const QString& type) { return type == rel::Type("header") || type == rel::Type("footer"); }
 
 // Stages a copy of a part once per merge and returns its new name. A story
-// is remapped at once; *fresh tells whether a newly staged part's own
-// relationships remain to be copied.
-QString StagePart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story, bool* fresh) {
+// waits in st.pendingStories to be remapped; *fresh tells whether a newly
+// staged part's own relationships remain to be copied.
+QString StagePart(MergeState& st, const QString& srcPart, const QString& type, bool* fresh) {
   *fresh = false;
   const QString key = partname::Key(srcPart);
   if (auto it = st.partMap.constFind(key); it != st.partMap.constEnd()) return *it;
@@ -62,12 +62,12 @@ QString StagePart(MergeState& st, const QString& srcPart, const QString& type, c
   StagedPart staged{name, contentType, {}, {}};
   if (IsStoryType(type)) {
     // Headers and footers are stories: their content is merged like the
-    // body's, relative to the new part's own relationships.
+    // body's, relative to the new part's own relationships (RemapRelationships
+    // remaps the pending ones).
     staged.dom = std::make_shared<pugi::xml_document>();
     staged.dom->append_copy(st.src.Dom(srcPart).document_element());
-    const size_t index = st.parts.size();
+    st.pendingStories.emplace_back(st.parts.size(), srcPart);
     st.parts.push_back(staged);
-    story(st.parts[index].dom->document_element(), srcPart, name);
     return name;
   }
   staged.bytes = st.src.Bytes(srcPart);
@@ -80,9 +80,9 @@ QString StagePart(MergeState& st, const QString& srcPart, const QString& type, c
 // to; those keep their ids (the new part's relationship set is its own).
 // The parts are followed depth first with a stack rather than by recursion:
 // a chain of parts may be as long as the package.
-QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story) {
+QString CopyPart(MergeState& st, const QString& srcPart, const QString& type) {
   bool fresh = false;
-  const QString name = StagePart(st, srcPart, type, story, &fresh);
+  const QString name = StagePart(st, srcPart, type, &fresh);
   struct Frame {
     QString from, to;
     QVector<Relationship> items;
@@ -102,7 +102,7 @@ QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, co
     if (!r.external) {
       if (r.targetPart.isEmpty() || !st.src.HasPart(r.targetPart)) RaiseMissing(st, r.id, from, r.target);
       bool childFresh = false;
-      copy.targetPart = StagePart(st, r.targetPart, r.type, story, &childFresh);
+      copy.targetPart = StagePart(st, r.targetPart, r.type, &childFresh);
       copy.target = partname::Relative(to, copy.targetPart);
       if (childFresh) stack.push_back({r.targetPart, copy.targetPart, st.src.Rels(r.targetPart).Items()});
     }
@@ -152,7 +152,7 @@ void RemapRelationships(MergeState& st, pugi::xml_node subtree, const QString& s
       copy.id = NewRelId(st, dstPart);
       if (!r->external) {
         if (r->targetPart.isEmpty() || !st.src.HasPart(r->targetPart)) RaiseMissing(st, id, srcPart, r->target);
-        copy.targetPart = CopyPart(st, r->targetPart, r->type, story);
+        copy.targetPart = CopyPart(st, r->targetPart, r->type);
         copy.target = partname::Relative(dstPart, copy.targetPart);
       }
       st.rels.push_back({dstPart, copy});
@@ -160,6 +160,22 @@ void RemapRelationships(MergeState& st, pugi::xml_node subtree, const QString& s
       a.set_value(copy.id.toUtf8().constData());
     }
   });
+  // The stories staged meanwhile are remapped here, in turn, by the
+  // outermost call only: a story relating further stories adds them to the
+  // list instead of recursing.
+  if (st.remappingStories) return;
+  st.remappingStories = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{st.remappingStories};
+  for (size_t i = 0; i < st.pendingStories.size(); ++i) {
+    // Copies: the lists grow meanwhile.
+    const auto [index, from] = st.pendingStories[i];
+    const QString to = st.parts[index].name;
+    story(st.parts[index].dom->document_element(), from, to);
+  }
+  st.pendingStories.clear();
 }
 
 std::shared_ptr<pugi::xml_document> NewTargetPart(

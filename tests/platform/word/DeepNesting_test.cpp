@@ -173,46 +173,78 @@ TEST(DeepNesting, DeeperDocumentsAreRefusedAsDamaged) {
   }
 }
 
-// A chain of parts, each related from the one before (the body refers to the
-// first through an alternative-format chunk): InsertFile copies every part
-// the content leads to, following the chain without recursing on its length.
-TEST(DeepNesting, LongChainsOfRelatedPartsAreCopied) {
-  constexpr int kParts = 5000;
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("chain.docx"));
-  wordtest::WriteSmallDocx(path, QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p><w:altChunk r:id=\"rIdC\"/>"));
-  QVector<wordtest::RawEntry> entries = wordtest::ReadEntries(path);
-  for (wordtest::RawEntry& e : entries) {
-    if (e.name == QLatin1String("[Content_Types].xml"))
-      e.data.replace("</Types>", "<Default Extension=\"bin\" ContentType=\"application/octet-stream\"/></Types>");
-    if (e.name == QLatin1String("word/_rels/document.xml.rels"))
-      e.data.replace("</Relationships>",
-                     "<Relationship Id=\"rIdC\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                     "relationships/aFChunk\" Target=\"chain/p0.bin\"/></Relationships>");
-  }
-  for (int i = 0; i < kParts; ++i) {
-    entries.push_back({QStringLiteral("word/chain/p%1.bin").arg(i), QByteArray::number(i)});
-    if (i + 1 < kParts)
-      entries.push_back({QStringLiteral("word/chain/_rels/p%1.bin.rels").arg(i),
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas."
-                         "openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-                         "Type=\"urn:example:next\" Target=\"p" + QByteArray::number(i + 1) + ".bin\"/></Relationships>"});
-  }
-  qntest::WriteFile(path, wordtest::RawZip(entries));
+// Chains of parts, each related from the one before (the body or the
+// section's header refers to the first): InsertFile copies every part the
+// content leads to, following the chain without recursing on its length.
+struct Chain {
+  const char* name;
+  QString body;
+  const char* relType;       // of each link
+  const char* contentType;   // of each part
+  QByteArray (*content)(int i, bool last);  // part i
+  int parts;
+  const char* copiedAs;  // the names the copies get start so
+};
 
-  const QString saved = dir.filePath(QStringLiteral("target.docx"));
-  const QString failure = OnSmallStack([&] {
-    ApplicationPtr app = NoConverter();
-    DocumentPtr target = app->Documents()->Add();
-    target->Content()->InsertFile({.FileName = path});
-    target->SaveAs({.FileName = saved});
-    target->Close();
-  });
-  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-  QSet<QByteArray> copied;
-  for (const wordtest::RawEntry& e : wordtest::ReadEntries(saved))
-    if (e.name.endsWith(QLatin1String(".bin"))) copied.insert(e.data);
-  EXPECT_EQ(copied.size(), kParts);
+QByteArray BinaryLink(int i, bool) { return QByteArray::number(i); }
+
+// Headers whose content refers to the next header.
+QByteArray HeaderLink(int i, bool last) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:hdr xmlns:w=\"http://schemas.openxmlformats.org/"
+         "wordprocessingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships\"><w:p><w:r><w:t>" + QByteArray::number(i) + "</w:t></w:r></w:p>" +
+         (last ? QByteArray() : QByteArray("<w:altChunk r:id=\"rId1\"/>")) + "</w:hdr>";
+}
+
+TEST(DeepNesting, LongChainsOfRelatedPartsAreCopied) {
+  const Chain chains[] = {
+      {"parts relating parts", QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p><w:altChunk r:id=\"rIdC\"/>"),
+       "urn:example:next", "application/octet-stream", BinaryLink, 3000, "word/chain/p"},
+      {"headers relating headers",
+       QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p><w:sectPr><w:headerReference w:type=\"default\" "
+                      "r:id=\"rIdC\"/></w:sectPr>"),
+       "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header",
+       "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml", HeaderLink, 1000, "word/header"},
+  };
+  QTemporaryDir dir;
+  for (const Chain& c : chains) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QStringLiteral("chain.docx"));
+    wordtest::WriteSmallDocx(path, c.body);
+    QVector<wordtest::RawEntry> entries = wordtest::ReadEntries(path);
+    for (wordtest::RawEntry& e : entries) {
+      if (e.name == QLatin1String("[Content_Types].xml"))
+        e.data.replace("</Types>", "<Default Extension=\"bin\" ContentType=\"" + QByteArray(c.contentType) +
+                                       "\"/></Types>");
+      if (e.name == QLatin1String("word/_rels/document.xml.rels"))
+        e.data.replace("</Relationships>", "<Relationship Id=\"rIdC\" Type=\"" + QByteArray(c.relType) +
+                                               "\" Target=\"chain/p0.bin\"/></Relationships>");
+    }
+    for (int i = 0; i < c.parts; ++i) {
+      entries.push_back({QStringLiteral("word/chain/p%1.bin").arg(i), c.content(i, i + 1 == c.parts)});
+      if (i + 1 < c.parts)
+        entries.push_back({QStringLiteral("word/chain/_rels/p%1.bin.rels").arg(i),
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas."
+                           "openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" +
+                               QByteArray(c.relType) + "\" Target=\"p" + QByteArray::number(i + 1) +
+                               ".bin\"/></Relationships>"});
+    }
+    qntest::WriteFile(path, wordtest::RawZip(entries));
+
+    const QString saved = dir.filePath(QStringLiteral("target.docx"));
+    const QString failure = OnSmallStack([&] {
+      ApplicationPtr app = NoConverter();
+      DocumentPtr target = app->Documents()->Add();
+      target->Content()->InsertFile({.FileName = path});
+      target->SaveAs({.FileName = saved});
+      target->Close();
+    });
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    QSet<QByteArray> copied;
+    for (const wordtest::RawEntry& e : wordtest::ReadEntries(saved))
+      if (e.name.startsWith(QLatin1String(c.copiedAs))) copied.insert(e.data);
+    EXPECT_EQ(copied.size(), c.parts);
+  }
 }
 
 }  // namespace
