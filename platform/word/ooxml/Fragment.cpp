@@ -5,6 +5,7 @@
 #include "DocumentImpl.h"
 #include "Merge.h"
 #include "Package.h"
+#include "RangeMarkers.h"
 #include "clock/Clock.h"
 
 #include <cstring>
@@ -37,16 +38,6 @@ pugi::xml_node RowOf(pugi::xml_node n, const pugi::xml_node& tbl) {
   return row;
 }
 
-bool IsStartMarker(const pugi::xml_node& n) {
-  return Is(n, "w:bookmarkStart") || Is(n, "w:commentRangeStart") || Is(n, "w:permStart") ||
-         std::strstr(n.name(), "RangeStart") != nullptr;
-}
-
-bool IsEndMarker(const pugi::xml_node& n) {
-  return Is(n, "w:bookmarkEnd") || Is(n, "w:commentRangeEnd") || Is(n, "w:permEnd") ||
-         std::strstr(n.name(), "RangeEnd") != nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<Fragment> FromRange(DocumentImpl& doc, int start, int end) {
@@ -77,8 +68,8 @@ std::unique_ptr<Fragment> FromRange(DocumentImpl& doc, int start, int end) {
     pugi::xml_node topA = TopBlock(a.node, body), topB = TopBlock(b.node, body);
     // Body-level markers between blocks: starts go with the block after
     // them, ends with the block before them (pandoc writes bookmarks so).
-    while (topA.previous_sibling() && IsStartMarker(topA.previous_sibling())) topA = topA.previous_sibling();
-    while (topB.next_sibling() && IsEndMarker(topB.next_sibling())) topB = topB.next_sibling();
+    while (topA.previous_sibling() && IsRangeStart(topA.previous_sibling())) topA = topA.previous_sibling();
+    while (topB.next_sibling() && IsRangeEnd(topB.next_sibling())) topB = topB.next_sibling();
     for (pugi::xml_node blk = topA; blk; blk = blk.next_sibling()) {
       if (blk.type() == pugi::node_element && !Is(blk, "w:sectPr")) {
         if (Is(blk, "w:tbl") && (blk == topA || blk == topB)) {

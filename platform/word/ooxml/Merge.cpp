@@ -10,6 +10,7 @@
 #include "NumberingMerge.h"
 #include "Package.h"
 #include "PartCopy.h"
+#include "RangeMarkers.h"
 #include "StyleMerge.h"
 #include "StyleTable.h"
 #include "TextEdit.h"
@@ -26,15 +27,6 @@ namespace word::ooxml::merge {
 namespace {
 
 bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
-
-// Zero-width markers that may follow the last paragraph at body level; they
-// move into the paragraph that receives the last one's runs.
-bool IsMarker(const pugi::xml_node& n) {
-  const char* name = n.name();
-  return Is(n, "w:bookmarkEnd") || Is(n, "w:bookmarkStart") || Is(n, "w:commentRangeEnd") ||
-         Is(n, "w:commentRangeStart") || Is(n, "w:permEnd") || Is(n, "w:permStart") ||
-         std::strstr(name, "RangeEnd") != nullptr || std::strstr(name, "RangeStart") != nullptr;
-}
 
 struct Container {
   pugi::xml_node node;
@@ -235,7 +227,7 @@ private:
       if (b.type() == pugi::node_element) blocks.push_back(b);
     // The last paragraph, followed only by zero-width markers, may take P's place.
     int last = int(blocks.size()) - 1;
-    while (last >= 0 && IsMarker(blocks[size_t(last)])) --last;
+    while (last >= 0 && IsRangeMarker(blocks[size_t(last)])) --last;
     const bool merge = pEmpty && last >= 0 && Is(blocks[size_t(last)], "w:p") &&
                        !blocks[size_t(last)].child("w:pPr").child("w:sectPr");
     pugi::xml_node first;
@@ -363,12 +355,6 @@ void InsertFile(DocumentImpl& doc, Anchor& range, const QString& fileName) {
   source.finalSectPr = body.child("w:sectPr");
   for (pugi::xml_node c : body.children())
     if (c.type() == pugi::node_element && c != source.finalSectPr) source.blocks.push_back(c);
-  // Reading a body that ends in zero-width markers (pandoc's bookmark ends)
-  // added an empty paragraph after them; it is not the file's content.
-  const size_t n = source.blocks.size();
-  if (n >= 2 && IsMarker(source.blocks[n - 2]) && Is(source.blocks[n - 1], "w:p") &&
-      !source.blocks[n - 1].first_child() && !source.blocks[n - 1].first_attribute())
-    source.blocks.pop_back();
   Insert(doc, range, source);
 }
 

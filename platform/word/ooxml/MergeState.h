@@ -90,6 +90,11 @@ struct MergeState {
   std::vector<StagedRel> rels;
   std::map<QString, int> relCounter;        // target part key -> last rId number
   QSet<QString> headerFooterSources;        // source parts copied as stories
+  // Stories staged but not remapped yet (indices into parts), remapped in
+  // turn by the outermost relationship remap: stories that relate further
+  // stories do not recurse (PartCopy.cpp).
+  std::vector<std::pair<size_t, QString>> pendingStories;  // (index into parts, source part)
+  bool remappingStories = false;
 
   // Namespace declarations each target part needs: prefix -> URI; and the
   // prefixes its mc:Ignorable must list.

@@ -11,12 +11,20 @@ namespace {
 
 bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
 
-// Children named `name`, also when content controls or custom XML wrap them.
+// Children named `name`, also when content controls or custom XML wrap them
+// (to any depth: the wrappers are opened with a stack, not by recursion).
 void Collect(const pugi::xml_node& parent, const char* name, std::vector<pugi::xml_node>& out) {
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+  std::vector<pugi::xml_node> stack{parent.first_child()};
+  while (!stack.empty()) {
+    const pugi::xml_node c = stack.back();
+    if (!c) {
+      stack.pop_back();
+      continue;
+    }
+    stack.back() = c.next_sibling();
     if (Is(c, name)) out.push_back(c);
-    else if (Is(c, "w:sdt")) Collect(c.child("w:sdtContent"), name, out);
-    else if (Is(c, "w:customXml")) Collect(c, name, out);
+    else if (Is(c, "w:sdt")) stack.push_back(c.child("w:sdtContent").first_child());
+    else if (Is(c, "w:customXml")) stack.push_back(c.first_child());
   }
 }
 

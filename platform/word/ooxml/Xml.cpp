@@ -2,6 +2,7 @@
 
 #include "Namespaces.h"
 #include "WordError.h"
+#include "XmlWalk.h"
 
 namespace word::ooxml::xml {
 
@@ -33,6 +34,9 @@ void Parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& what
     throw WordError(WordError::Damaged, QStringLiteral("%1 contains a DOCTYPE, which packages may not have").arg(what));
   if (!doc.document_element())
     throw WordError(WordError::Damaged, QStringLiteral("%1 has no root element").arg(what));
+  if (!WalkElements(doc.document_element(), [](const pugi::xml_node&, int depth) { return depth < kMaxDepth; }))
+    throw WordError(WordError::Damaged,
+                    QStringLiteral("%1 nests elements more than %2 levels deep").arg(what).arg(kMaxDepth));
   MakePrefixesCanonical(doc);
 }
 

@@ -18,9 +18,9 @@ namespace word::ooxml::xml {
 inline constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration | pugi::parse_doctype;
 
-// Parses bytes into doc. Malformed XML or a DOCTYPE raises
-// WordError(Damaged) naming `what` (the part). Namespace prefixes are made
-// canonical (Namespaces.h).
+// Parses bytes into doc. Malformed XML, a DOCTYPE or elements nested deeper
+// than kMaxDepth (XmlWalk.h) raise WordError(Damaged) naming `what` (the
+// part). Namespace prefixes are made canonical (Namespaces.h).
 void Parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& what);
 
 // Serialises without indentation, with the standalone declaration Word writes.
