@@ -10,6 +10,7 @@
 #include "NumberingMerge.h"
 #include "Package.h"
 #include "PartCopy.h"
+#include "SectionList.h"
 #include "StyleMerge.h"
 #include "StyleTable.h"
 #include "TextEdit.h"
@@ -276,7 +277,7 @@ private:
 
   void ReplaceBodySectPr(StoryIndex& ix) {
     pugi::xml_node body = ix.Body();
-    pugi::xml_node old = body.child("w:sectPr");
+    pugi::xml_node old = sections::BodySectPr(body);
     if (old) {
       body.insert_copy_before(FFinal, old);
       body.remove_child(old);

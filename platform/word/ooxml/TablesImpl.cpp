@@ -105,10 +105,45 @@ RowsPtr TableImpl::Rows() {
 }
 
 CellPtr TableImpl::Cell(int row, int column) {
-  const auto rows = Children(Node(), "w:tr");
-  if (row < 1 || row > int(rows.size())) BadIndex();
-  if (column < 1 || column > int(Children(rows[size_t(row - 1)], "w:tc").size())) BadIndex();
+  if (row < 1) BadIndex();
+  const RowAt at = Row(row);
+  if (column < 1 || column > int(Children(at.tr, "w:tc").size())) BadIndex();
   return std::make_shared<CellImpl>(shared_from_this(), row, column);
+}
+
+TableImpl::RowAt TableImpl::Row(int row) {
+  const pugi::xml_node tbl = Node();
+  StoryIndex& ix = FDoc->Index();
+  const int count = ix.Count();
+  int r = 1, k = -1;
+  if (FCursor.row > 0 && FCursor.row <= row && FCursor.entry < count &&
+      ix.LowestChangeSince(FCursor.generation) >= FCursor.entry) {
+    // Nothing before the cursor's entry changed, so the rows before it are
+    // the same: what now stands at that index (when still in the table)
+    // starts the cursor's row.
+    r = FCursor.row;
+    k = FCursor.entry;
+  }
+  if (k < 0) k = FirstEntry();
+  // Each row ends in a row-end entry whose node is the row (nested tables'
+  // rows end deeper).
+  const int depth = [&] {
+    int d = 0;
+    for (pugi::xml_node n = tbl; n && n != ix.Body(); n = n.parent())
+      if (Is(n, "w:tbl")) ++d;
+    return d;
+  }();
+  for (;; ++k) {
+    if (k >= count || !IsInside(ix.Entry(k).node, tbl)) BadIndex();
+    if (r == row) break;
+    const StoryEntry& e = ix.Entry(k);
+    if (e.kind == MarkKind::RowEnd && e.depth == depth) ++r;
+  }
+  int end = k;
+  while (end < count && !(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).depth == depth)) ++end;
+  if (end == count) BadIndex();
+  FCursor = {row, k, ix.Generation()};
+  return {ix.Entry(end).node, k};
 }
 
 // ---------------------------------------------------------------- rows
@@ -121,10 +156,10 @@ void RowsImpl::Add() {
   const auto rows = Children(tbl, "w:tr");
   if (rows.empty()) BadIndex();
   const pugi::xml_node last = rows.back();
-  const int first = FTable->FirstEntry();
+  const int first = FTable->Row(int(rows.size())).entry;
   doc.Edit(nullptr, [&](StoryIndex& ix) {
-    // The last row's end entry: the first row end after the table's start
-    // that belongs to that row.
+    // The last row's end entry: the first row end after its start that
+    // belongs to that row.
     int end = first;
     while (!(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).node == last)) ++end;
     const int depth = ix.Entry(end).depth;
@@ -155,17 +190,12 @@ void RowsImpl::Add() {
 // ---------------------------------------------------------------- cells
 
 RangePtr CellImpl::Range() {
-  const auto rows = Children(FTable->Node(), "w:tr");
-  if (FRow > int(rows.size())) BadIndex();
-  const auto cells = Children(rows[size_t(FRow - 1)], "w:tc");
+  const TableImpl::RowAt row = FTable->Row(FRow);
+  const auto cells = Children(row.tr, "w:tc");
   if (FColumn > int(cells.size())) BadIndex();
   const pugi::xml_node tc = cells[size_t(FColumn - 1)];
   StoryIndex& ix = FTable->Doc().Index();
-  int k = FTable->FirstEntry();
-  // Skip the rows before it by their end entries (a top-level table's rows
-  // end at depth 1), then look for the cell within its row.
-  for (int passed = 0; passed < FRow - 1 && k < ix.Count(); ++k)
-    if (ix.Entry(k).kind == MarkKind::RowEnd && ix.Entry(k).depth == 1) ++passed;
+  int k = row.entry;
   while (k < ix.Count() && !IsInside(ix.Entry(k).node, tc)) ++k;
   if (k == ix.Count()) BadIndex();
   int last = k;
