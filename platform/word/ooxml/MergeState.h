@@ -103,6 +103,9 @@ struct MergeState {
   QSet<QString> settingsNotePr;             // "w:footnotePr"/"w:endnotePr" to add to settings
 
   QStringList notes;  // for the report
+  // Styles the target kept although the source defines them differently
+  // (display names); those whose list numbering was lost with them.
+  QStringList keptStyles, keptNumberedStyles;
 };
 
 }  // namespace word::ooxml
