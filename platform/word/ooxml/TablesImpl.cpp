@@ -115,35 +115,36 @@ TableImpl::RowAt TableImpl::Row(int row) {
   const pugi::xml_node tbl = Node();
   StoryIndex& ix = FDoc->Index();
   const int count = ix.Count();
-  int r = 1, k = -1;
-  if (FCursor.row > 0 && FCursor.row <= row && FCursor.entry < count &&
+  int r = 1, rowStart = -1;
+  if (FCursor.row > 0 && (row < 0 || FCursor.row <= row) && FCursor.entry < count &&
       ix.LowestChangeSince(FCursor.generation) >= FCursor.entry) {
     // Nothing before the cursor's entry changed, so the rows before it are
     // the same: what now stands at that index (when still in the table)
     // starts the cursor's row.
     r = FCursor.row;
-    k = FCursor.entry;
+    rowStart = FCursor.entry;
   }
-  if (k < 0) k = FirstEntry();
+  if (rowStart < 0) rowStart = FirstEntry();
   // Each row ends in a row-end entry whose node is the row (nested tables'
   // rows end deeper).
-  const int depth = [&] {
-    int d = 0;
-    for (pugi::xml_node n = tbl; n && n != ix.Body(); n = n.parent())
-      if (Is(n, "w:tbl")) ++d;
-    return d;
-  }();
-  for (;; ++k) {
-    if (k >= count || !IsInside(ix.Entry(k).node, tbl)) BadIndex();
-    if (r == row) break;
-    const StoryEntry& e = ix.Entry(k);
-    if (e.kind == MarkKind::RowEnd && e.depth == depth) ++r;
+  int depth = 0;
+  for (pugi::xml_node n = tbl; n && n != ix.Body(); n = n.parent())
+    if (Is(n, "w:tbl")) ++depth;
+  auto inTable = [&](int k) { return k < count && IsInside(ix.Entry(k).node, tbl); };
+  for (;;) {
+    if (!inTable(rowStart)) BadIndex();
+    int end = rowStart;
+    while (end < count && !(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).depth == depth)) ++end;
+    if (end == count) BadIndex();
+    const bool last = !inTable(end + 1);
+    if (r == row || (row < 0 && last)) {
+      FCursor = {r, rowStart, ix.Generation()};
+      return {ix.Entry(end).node, rowStart, end};
+    }
+    if (last) BadIndex();
+    rowStart = end + 1;
+    ++r;
   }
-  int end = k;
-  while (end < count && !(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).depth == depth)) ++end;
-  if (end == count) BadIndex();
-  FCursor = {row, k, ix.Generation()};
-  return {ix.Entry(end).node, k};
 }
 
 // ---------------------------------------------------------------- rows
@@ -152,16 +153,10 @@ int RowsImpl::Count() { return int(Children(FTable->Node(), "w:tr").size()); }
 
 void RowsImpl::Add() {
   DocumentImpl& doc = FTable->Doc();
-  const pugi::xml_node tbl = FTable->Node();
-  const auto rows = Children(tbl, "w:tr");
-  if (rows.empty()) BadIndex();
-  const pugi::xml_node last = rows.back();
-  const int first = FTable->Row(int(rows.size())).entry;
+  const TableImpl::RowAt at = FTable->Row(-1);
+  const pugi::xml_node last = at.tr;
   doc.Edit(nullptr, [&](StoryIndex& ix) {
-    // The last row's end entry: the first row end after its start that
-    // belongs to that row.
-    int end = first;
-    while (!(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).node == last)) ++end;
+    const int end = at.end;
     const int depth = ix.Entry(end).depth;
     const int x = ix.StartOf(end) + ix.Entry(end).length();
 

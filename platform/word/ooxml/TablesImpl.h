@@ -31,11 +31,12 @@ public:
   // internal
   pugi::xml_node Node();           // the w:tbl (BadIndex when it is gone)
   int FirstEntry();                // the index entry the table starts with
-  // Row `row` (1-based): its w:tr and the index entry it starts with
-  // (BadIndex when the table has fewer rows).
+  // Row `row` (1-based; -1 for the last): its w:tr and the index entries
+  // it starts and ends with (BadIndex when the table has fewer rows).
   struct RowAt {
     pugi::xml_node tr;
     int entry = 0;
+    int end = 0;
   };
   RowAt Row(int row);
   DocumentImpl& Doc() { return *FDoc; }
