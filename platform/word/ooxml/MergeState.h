@@ -94,6 +94,7 @@ struct MergeState {
   // Namespace declarations each target part needs: prefix -> URI; and the
   // prefixes its mc:Ignorable must list.
   std::map<QString, std::map<std::string, std::string>> nsNeeds;
+  QHash<QString, QString> nsPartNames;  // the keys above -> the part names
   std::map<QString, std::set<std::string>> ignorable;
 
   // Comment extras: reply and done state, authors.
