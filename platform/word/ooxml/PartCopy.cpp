@@ -6,7 +6,6 @@
 #include "Xml.h"
 #include "XmlNames.h"
 
-#include <QRegularExpression>
 
 #include <cstring>
 
@@ -171,7 +170,8 @@ std::string PrefixOf(const char* qname) {
 
 QSet<QString> Tokens(const char* list) {
   QSet<QString> out;
-  for (const QString& t : QString::fromUtf8(list).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+  // simplified() leaves single spaces: no pattern to compile on every merge.
+  for (const QString& t : QString::fromUtf8(list).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
     out.insert(t);
   return out;
 }
