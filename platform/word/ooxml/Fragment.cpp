@@ -6,6 +6,7 @@
 #include "Merge.h"
 #include "Package.h"
 #include "RangeMarkers.h"
+#include "SectionList.h"
 #include "clock/Clock.h"
 
 #include <cstring>
@@ -101,9 +102,7 @@ std::unique_ptr<Fragment> FromRange(DocumentImpl& doc, int start, int end) {
     }
   }
   // The section holding the last paragraph describes the fragment's end.
-  for (int k = last; k < ix.Count() && !src.finalSectPr; ++k)
-    if (ix.Entry(k).kind == MarkKind::SectionEnd) src.finalSectPr = ix.Entry(k).node.child("w:pPr").child("w:sectPr");
-  if (!src.finalSectPr) src.finalSectPr = body.child("w:sectPr");
+  src.finalSectPr = sections::SectPr(ix, sections::OfEntry(ix, last));
   // A last paragraph that ends that very section carries it as the final
   // section properties instead.
   if (!src.blocks.empty()) {

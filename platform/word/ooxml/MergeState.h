@@ -99,6 +99,7 @@ struct MergeState {
   // Namespace declarations each target part needs: prefix -> URI; and the
   // prefixes its mc:Ignorable must list.
   std::map<QString, std::map<std::string, std::string>> nsNeeds;
+  QHash<QString, QString> nsPartNames;  // the keys above -> the part names
   std::map<QString, std::set<std::string>> ignorable;
 
   // Comment extras: reply and done state, authors.
@@ -108,6 +109,9 @@ struct MergeState {
   QSet<QString> settingsNotePr;             // "w:footnotePr"/"w:endnotePr" to add to settings
 
   QStringList notes;  // for the report
+  // Styles the target kept although the source defines them differently
+  // (display names); those whose list numbering was lost with them.
+  QStringList keptStyles, keptNumberedStyles;
 };
 
 }  // namespace word::ooxml

@@ -6,7 +6,6 @@
 #include "Xml.h"
 #include "XmlNames.h"
 
-#include <QRegularExpression>
 
 #include <cstring>
 
@@ -210,7 +209,8 @@ std::string PrefixOf(const char* qname) {
 
 QSet<QString> Tokens(const char* list) {
   QSet<QString> out;
-  for (const QString& t : QString::fromUtf8(list).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+  // simplified() leaves single spaces: no pattern to compile on every merge.
+  for (const QString& t : QString::fromUtf8(list).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
     out.insert(t);
   return out;
 }
@@ -246,7 +246,9 @@ void NoteNamespaces(MergeState& st, pugi::xml_node subtree, const pugi::xml_node
     }
   });
   const QSet<QString> srcIgnorable = Tokens(srcRoot.attribute("mc:Ignorable").value());
-  auto& needs = st.nsNeeds[partname::Key(dstPart)];
+  const QString dstKey = partname::Key(dstPart);
+  st.nsPartNames.insert(dstKey, dstPart);
+  auto& needs = st.nsNeeds[dstKey];
   for (std::string p : used) {
     if (p.empty() || p == "xml" || p == "xmlns") continue;
     const std::string uri = DeclaredUri(srcRoot, p);
@@ -265,7 +267,7 @@ void NoteNamespaces(MergeState& st, pugi::xml_node subtree, const pugi::xml_node
       RenamePrefix(subtree, p, target);
     }
     needs[target] = uri;
-    if (srcIgnorable.contains(QString::fromStdString(p))) st.ignorable[partname::Key(dstPart)].insert(target);
+    if (srcIgnorable.contains(QString::fromStdString(p))) st.ignorable[dstKey].insert(target);
   }
 }
 
@@ -276,10 +278,8 @@ void CommitParts(MergeState& st) {
 
 void ApplyNamespaces(MergeState& st) {
   for (const auto& [key, needs] : st.nsNeeds) {
-    QString part;
-    for (const QString& name : st.dst.PartNames())
-      if (partname::Key(name) == key) part = name;
-    if (part.isEmpty()) continue;
+    const QString part = st.nsPartNames.value(key);
+    if (part.isEmpty() || !st.dst.HasPart(part)) continue;
     pugi::xml_node root = st.dst.Dom(part).document_element();
     bool changed = false;
     for (const auto& [prefix, uri] : needs) {

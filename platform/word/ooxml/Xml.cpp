@@ -67,4 +67,14 @@ void SetText(pugi::xml_node element, const QString& text) {
   }
 }
 
+std::string Raw(const pugi::xml_node& node) {
+  if (!node) return {};
+  struct Writer : pugi::xml_writer {
+    std::string data;
+    void write(const void* d, size_t size) override { data.append(static_cast<const char*>(d), size); }
+  } w;
+  node.print(w, "", pugi::format_raw);
+  return w.data;
+}
+
 }  // namespace word::ooxml::xml

@@ -38,6 +38,10 @@ void SetAttr(pugi::xml_node node, const char* name, const QString& value);
 // when it starts or ends with white space, removing it otherwise.
 void SetText(pugi::xml_node element, const QString& text);
 
+// A subtree as compact XML text, for comparing definitions ("" for an
+// empty node).
+std::string Raw(const pugi::xml_node& node);
+
 // The first child element with that qualified name, or an empty node.
 inline pugi::xml_node Child(const pugi::xml_node& parent, const char* name) { return parent.child(name); }
 
