@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-#include <cstring>
 
 namespace {
 
@@ -66,17 +65,10 @@ enum : int {
   cCardYPos, cCardBkImgName
 };
 
-// Each column's place in the array of its kind.
-struct TSlots {
-  int Of[TDocsDbRow::cColumnCount] = {};
-  constexpr TSlots() {
-    int next[3] = {0, 0, 0};
-    for (int c = 0; c < TDocsDbRow::cColumnCount; ++c) Of[c] = next[cColumns[c].Kind]++;
-  }
-};
-constexpr TSlots cSlots;
+// The place of a text column among the three.
+constexpr size_t textSlot(int aCol) { return aCol == cImportedFrom ? 0 : aCol == cMetaData ? 1 : 2; }
 
-double julian(TDateTime aValue) { return DateTimeToJulianDate(aValue); }
+double julian(TDateTime aValue) { return aValue + JulianDayOfDelphiEpoch; }
 TDateTime fromJulian(double aValue) { return TZuDateTimeUtils::SafeJulianDateToDateTime(0, aValue); }
 
 bool sameText(const QString& a, const QString& b) {
@@ -113,12 +105,8 @@ QString TDocsDbRow::ColumnList(const QString& aTable) {
   return names.join(QLatin1Char(','));
 }
 
-qint64 TDocsDbRow::i(int aCol) const { return FInts[size_t(cSlots.Of[aCol])]; }
-double TDocsDbRow::r(int aCol) const { return FReals[size_t(cSlots.Of[aCol])]; }
-const QString& TDocsDbRow::t(int aCol) const { return FTexts[size_t(cSlots.Of[aCol])]; }
-void TDocsDbRow::setI(int aCol, qint64 aValue) { FInts[size_t(cSlots.Of[aCol])] = aValue; }
-void TDocsDbRow::setR(int aCol, double aValue) { FReals[size_t(cSlots.Of[aCol])] = aValue; }
-void TDocsDbRow::setT(int aCol, const QString& aValue) { FTexts[size_t(cSlots.Of[aCol])] = aValue; }
+const QString& TDocsDbRow::t(int aCol) const { return FTexts[textSlot(aCol)]; }
+void TDocsDbRow::setT(int aCol, const QString& aValue) { FTexts[textSlot(aCol)] = aValue; }
 
 qint64 TDocsDbRow::ParentId() const { return i(cParentId); }
 qint64 TDocsDbRow::DocType() const { return i(cDocType); }
@@ -241,9 +229,7 @@ void TDocsDbRow::ApplyTo(TQnDoc& d) const {
 }
 
 bool TDocsDbRow::operator==(const TDocsDbRow& o) const {
-  if (FInts != o.FInts || FNulls != o.FNulls) return false;
-  // Bit for bit: the file must get exactly the number a save would bind.
-  if (std::memcmp(FReals.data(), o.FReals.data(), sizeof(FReals)) != 0) return false;
+  if (FNums != o.FNums || FNulls != o.FNulls) return false;
   for (size_t k = 0; k < FTexts.size(); ++k)
     if (!sameText(FTexts[k], o.FTexts[k])) return false;
   return true;

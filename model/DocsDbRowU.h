@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 
 class TSqlDbStatement;
 
@@ -49,17 +50,19 @@ public:
   bool operator!=(const TDocsDbRow& aOther) const { return !(*this == aOther); }
 
 private:
-  std::array<qint64, 26> FInts{};
-  std::array<double, 8> FReals{};
+  // Each number column by its position (a real as its bits, so rows
+  // compare bit for bit: the file must get exactly what a save binds); the
+  // three text columns in their order.
+  std::array<qint64, cColumnCount> FNums{};
   std::array<QString, 3> FTexts;
   // Number columns the file holds NULL in (one bit per column).
   quint64 FNulls = 0;
 
-  qint64 i(int aCol) const;
-  double r(int aCol) const;
+  qint64 i(int aCol) const { return FNums[size_t(aCol)]; }
+  double r(int aCol) const { return std::bit_cast<double>(FNums[size_t(aCol)]); }
+  void setI(int aCol, qint64 aValue) { FNums[size_t(aCol)] = aValue; }
+  void setR(int aCol, double aValue) { FNums[size_t(aCol)] = std::bit_cast<qint64>(aValue); }
   const QString& t(int aCol) const;
-  void setI(int aCol, qint64 aValue);
-  void setR(int aCol, double aValue);
   void setT(int aCol, const QString& aValue);
 };
 

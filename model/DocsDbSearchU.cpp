@@ -90,7 +90,8 @@ TDocsDbSearchCache& TDocsDb::searchCache() {
 bool TDocsDb::searchAnswerCurrent(const QString& aFilterStr, bool aWithHits) {
   TDocsDbSearchCache& cache = searchCache();
   TSqlDbConnection& c = FProps->MainConnection();
-  if (!cache.Valid || cache.Filter != aFilterStr || (aWithHits && !cache.WithHits) ||
+  if (!cache.Valid || !(cache.Filter.isSharedWith(aFilterStr) || cache.Filter == aFilterStr) ||
+      (aWithHits && !cache.WithHits) ||
       cache.TotalChanges != c.TotalChanges())
     return false;
   const qint64 now = qn::Clock().MonotonicMs();
@@ -141,7 +142,7 @@ void TDocsDb::buildSearchAnswer(const QString& aFilterStr, bool aWithHits) {
 }
 
 bool TDocsDb::DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) {
-  FLastSearchText = aFilterStr;
+  if (!FLastSearchText.isSharedWith(aFilterStr)) FLastSearchText = aFilterStr;
   TSqlDbConnection& c = Connection();
   if (!c.InTransaction()) {
     if (!searchAnswerCurrent(aFilterStr, aReadMatchingSnippets)) buildSearchAnswer(aFilterStr, aReadMatchingSnippets);

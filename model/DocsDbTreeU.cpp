@@ -165,36 +165,43 @@ void TDocsDb::readWholeTree(TQnDoc* aRoot) {
   linkBelow(aRoot, count);
   if (linked == count) return;
 
-  // What the root cannot reach goes to the Inbox (the top level when the
-  // file has none), one chain at a time in file order.
-  TQnDoc* inbox = aRoot->FindChildByType(TQnDocType::dtInbox, false);
-  if (!inbox) inbox = aRoot;
-  const size_t reached = linked;
-  for (size_t k = 0; k < count; ++k) {
-    if (!docs[k]) continue;
-    // Up the parents to the top of the chain: a row whose parent is not
-    // there, or the first one met twice.
+  // What the root cannot reach goes back into the outline one chain at a
+  // time, in file order: a built-in folder (the Inbox itself, say) to the
+  // top level, everything else to the end of the Inbox (the top level when
+  // the file has none).
+  auto topOfChain = [&](size_t aFrom, bool& aLoop) {
+    // Up the parents to a row whose parent is not there, or to the first
+    // row met twice.
     std::unordered_set<size_t> seen;
-    size_t top = k;
-    bool loop = false;
+    size_t top = aFrom;
+    aLoop = false;
     for (;;) {
       seen.insert(top);
       const auto parent = indexOf.find(parentIds[top]);
-      if (parent == indexOf.end() || !docs[parent->second]) break;
-      if (seen.count(parent->second)) {
-        top = parent->second;
-        loop = true;
-        break;
-      }
+      if (parent == indexOf.end() || !docs[parent->second]) return top;
+      aLoop = seen.count(parent->second) > 0;
       top = parent->second;
+      if (aLoop) return top;
     }
-    const qint64 id = docs[top]->DocId();
-    noteDamage(Format(loop ? QStringLiteral("document %d is in a loop of parents (it names %d); it was placed in "
-                                            "the Inbox with the documents below it")
-                           : QStringLiteral("document %d names the parent %d, which does not exist; it was placed "
-                                            "in the Inbox with the documents below it"),
-                      {id, parentIds[top]}));
-    linkBelow(inbox, top);
-  }
+  };
+  auto placeChains = [&](bool aBuiltIn, TQnDoc* aTarget) {
+    for (size_t k = 0; k < count; ++k) {
+      if (!docs[k]) continue;
+      bool loop = false;
+      const size_t top = topOfChain(k, loop);
+      if (docs[top]->IsBuiltIn() != aBuiltIn) continue;
+      noteDamage(Format(loop ? QStringLiteral("document %d is in a loop of parents (it names %d); it was placed in "
+                                              "the %s with the documents below it")
+                             : QStringLiteral("document %d names the parent %d, which does not exist; it was placed "
+                                              "in the %s with the documents below it"),
+                        {docs[top]->DocId(), parentIds[top],
+                         aTarget == aRoot ? QStringLiteral("top level") : QStringLiteral("Inbox")}));
+      linkBelow(aTarget, top);
+    }
+  };
+  placeChains(true, aRoot);
+  TQnDoc* inbox = aRoot->FindChildByType(TQnDocType::dtInbox, false);
+  const size_t reached = linked;
+  placeChains(false, inbox ? inbox : aRoot);
   FLastReadRecovered = qint32(linked - reached);
 }

@@ -253,7 +253,7 @@ void TQnProjectOperator::WritePendingDocTexts(IDocsDb& aDb, TQnDoc* aParent) {
 
 void TQnProjectOperator::ClearPendingDocTexts(TQnDoc* aParent) {
   for (TQnDoc* d = aParent->FirstChild(); d; d = d->NextSibling()) {
-    d->SetTextsSavePending(false);
+    if (d->TextsSavePending()) d->SetTextsSavePending(false);
     ClearPendingDocTexts(d);
   }
 }

@@ -40,7 +40,11 @@ int docCount() {
   const int n = qEnvironmentVariableIntValue("QN_BENCH_DOCS");
   return n > 0 ? n : 1000;
 }
-int iterations() { return docCount() >= 10000 ? 3 : 10; }
+// QN_BENCH_ITERATIONS overrides the rounds (for profiling one path).
+int iterations() {
+  const int n = qEnvironmentVariableIntValue("QN_BENCH_ITERATIONS");
+  return n > 0 ? n : docCount() >= 10000 ? 3 : 10;
+}
 constexpr int cDocsPerFolder = 9;
 
 const char* const cWords[] = {"river", "stone", "light", "window", "garden", "letter", "morning", "quiet",

@@ -57,10 +57,11 @@ QString QuoteSqlIdentifier(const QString& name) {
   return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-TSqlDbConnection::TSqlDbConnection(QString fileName) : FFileName(std::move(fileName)) {
-  static std::atomic<quint64> lastId{0};
-  FInstanceId = ++lastId;
-}
+TSqlDbConnection::TSqlDbConnection(QString fileName) : FFileName(std::move(fileName)) {}
+
+namespace {
+std::atomic<quint64> gLastConnectionId{0};
+}  // namespace
 
 void TSqlDbConnection::rollbackHook(void* self) { static_cast<TSqlDbConnection*>(self)->noteRollback(); }
 
@@ -89,6 +90,7 @@ void TSqlDbConnection::Connect(bool mustExist, bool readOnly) {
     throw ESQLite3Exception(Format(QStringLiteral("Cannot open database %s: %s"), {FFileName, msg}), rc);
   }
   FDb = db;
+  FInstanceId = ++gLastConnectionId;
   sqlite3_rollback_hook(FDb, &rollbackHook, this);
   sqlite3_create_collation_v2(FDb, "WIN32CASE", SQLITE_UTF16, nullptr, &win32CaseCompare, nullptr);
   SetBusyTimeout(FBusyTimeoutMs);

@@ -162,7 +162,9 @@ public:
   // kept; never the other way round.
   quint64 TransactionSerial() const { return FTxnSerial; }
   bool IsRolledBack(quint64 serial) const;
-  // A number no other connection object of this process carries.
+  // A number no other connection of this process carries, new with every
+  // Connect (0 before the first): what was known of the file through an
+  // earlier connection is not vouched for by this one.
   quint64 InstanceId() const { return FInstanceId; }
   // This connection's rows written since it connected (SQLite's
   // total_changes(), without a statement).

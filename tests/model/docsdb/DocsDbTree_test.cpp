@@ -69,25 +69,31 @@ TTree smallProject() {
 
 // ---------------------------------------------------------------- unreachable rows
 
+constexpr TQnDocType kDoc = TQnDocType::dtNormal;
+
 struct TUnreachableCase {
   const char* Name;
-  // Rows written into the file as (id, parent, position).
-  std::vector<std::tuple<int, int, int>> Rows;
+  // Rows written into the file as (id, parent, position, type).
+  std::vector<std::tuple<int, int, int, TQnDocType>> Rows;
   QString Shape;
   int Recovered;
 };
 
 TEST_F(DocsDbTree, RowsTheRootCannotReachArePlacedInTheInboxAndWrittenThereByTheNextSave) {
   const TUnreachableCase cases[] = {
-      {"missing parent", {{10, 99, 0}, {11, 10, 0}}, QStringLiteral("2(10(11)) 3(4) 5"), 2},
+      {"missing parent", {{10, 99, 0, kDoc}, {11, 10, 0, kDoc}}, QStringLiteral("2(10(11)) 3(4) 5"), 2},
       // Walking up from 11 (first in the file's order) meets 11 again: the
       // loop is broken there, and 11 takes the others along.
-      {"parent loop", {{10, 11, 0}, {11, 10, 0}, {12, 11, 1}}, QStringLiteral("2(11(10 12)) 3(4) 5"), 3},
-      {"own parent", {{10, 10, 0}}, QStringLiteral("2(10) 3(4) 5"), 1},
+      {"parent loop", {{10, 11, 0, kDoc}, {11, 10, 0, kDoc}, {12, 11, 1, kDoc}},
+       QStringLiteral("2(11(10 12)) 3(4) 5"), 3},
+      {"own parent", {{10, 10, 0, kDoc}}, QStringLiteral("2(10) 3(4) 5"), 1},
       // Chains are taken in the file's order of parents: the loop (parents
       // 11 and 12) before the rows below the missing 98 and 99.
-      {"a loop and two missing parents", {{10, 98, 0}, {11, 12, 0}, {12, 11, 0}, {13, 99, 0}},
+      {"a loop and two missing parents", {{10, 98, 0, kDoc}, {11, 12, 0, kDoc}, {12, 11, 0, kDoc}, {13, 99, 0, kDoc}},
        QStringLiteral("2(12(11) 10 13) 3(4) 5"), 4},
+      // A built-in folder goes back to the top level, not into the Inbox.
+      {"built-in folder", {{10, 99, 0, TQnDocType::dtNotesFolder}, {11, 10, 0, kDoc}},
+       QStringLiteral("2 3(4) 5 10(11)"), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -95,15 +101,15 @@ TEST_F(DocsDbTree, RowsTheRootCannotReachArePlacedInTheInboxAndWrittenThereByThe
     db = OpenProjectDb(caseDir.File(QStringLiteral("case.qnprj")));
     TTree saved = smallProject();
     db->SaveNewDoc(saved.get(), nullptr, true, nullptr, -1);
-    for (const auto& [id, parent, idx] : c.Rows)
-      InsertRawDoc(db->Connection(), id, parent, idx, 0, QStringLiteral("doc %1").arg(id));
+    for (const auto& [id, parent, idx, type] : c.Rows)
+      InsertRawDoc(db->Connection(), id, parent, idx, int(type), QStringLiteral("doc %1").arg(id));
     const qint64 changesBefore = db->Connection().TotalChanges();
 
     TTree loaded = load();
     EXPECT_EQ(shape(loaded.get()), c.Shape);
     EXPECT_EQ(db->LastReadRecoveredCount(), c.Recovered);
     EXPECT_FALSE(db->LastReadDamage().isEmpty());
-    EXPECT_TRUE(loaded->FirstChild()->IsVisible()) << "the Inbox shows its new documents";
+    EXPECT_EQ(loaded->FirstChild()->IsVisible(), c.Recovered > 0) << "the Inbox shows its new documents";
     EXPECT_EQ(db->Connection().TotalChanges(), changesBefore) << "reading writes nothing";
 
     EXPECT_TRUE(db->SaveChildrenNoneTextProperties(loaded.get(), true));
