@@ -13,7 +13,8 @@
 // - a commit of another connection moves data_version; asking for it starts
 //   a read transaction, which would cost more than the answer itself, so it
 //   is asked through one statement prepared for the connection at most every
-//   TDocsDb::cOtherWritersCheckMs;
+//   TDocsDb::cOtherWritersCheckMs (the clock itself, dearer than an answer,
+//   is read once every TDocsDb::cAnswersPerClockRead answers);
 // - a reconnect drops the answer.
 // Inside a transaction the answer is neither used nor built, so a rollback
 // can never leave it stale; documents are then asked one by one.
@@ -51,6 +52,7 @@ public:
   qint64 TotalChanges = -1;
   qint64 LastDataVersion = -1;
   qint64 DataVersionAskedAt = 0;
+  int AnswersUntilClockRead = 0;
   std::unique_ptr<TSqlDbStatement> DataVersion;
 
   qint64 AskDataVersion() {
@@ -94,6 +96,8 @@ bool TDocsDb::searchAnswerCurrent(const QString& aFilterStr, bool aWithHits) {
       (aWithHits && !cache.WithHits) ||
       cache.TotalChanges != c.TotalChanges())
     return false;
+  if (--cache.AnswersUntilClockRead > 0) return true;
+  cache.AnswersUntilClockRead = cAnswersPerClockRead;
   const qint64 now = qn::Clock().MonotonicMs();
   if (now - cache.DataVersionAskedAt < cOtherWritersCheckMs) return true;
   cache.DataVersionAskedAt = now;
@@ -137,6 +141,7 @@ void TDocsDb::buildSearchAnswer(const QString& aFilterStr, bool aWithHits) {
   cache.WithHits = aWithHits;
   cache.TotalChanges = c.TotalChanges();
   cache.DataVersionAskedAt = qn::Clock().MonotonicMs();
+  cache.AnswersUntilClockRead = cAnswersPerClockRead;
   cache.LastDataVersion = cache.AskDataVersion();
   cache.Valid = true;
 }

@@ -117,8 +117,12 @@ public:
   bool ReadDocText(TQnDoc* aDoc) override;
   bool DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) override;
   // How long a kept search answer may miss a commit of another connection
-  // (this connection's own writes are seen at once).
+  // (this connection's own writes are seen at once). The clock is read only
+  // once every cAnswersPerClockRead answers (reading it costs more than an
+  // answer), so such a commit is seen after cOtherWritersCheckMs and at most
+  // that many answers more.
   static constexpr qint64 cOtherWritersCheckMs = 250;
+  static constexpr int cAnswersPerClockRead = 64;
   // The text of the last content search (memory only).
   const QString& LastSearchText() const { return FLastSearchText; }
   // Appends the hits of one content row (its offsets() text, its text and

@@ -160,8 +160,15 @@ TEST_F(DocsDbSearch, TheProjectWideAnswerFollowsEveryChange) {
     outside.Connect(true);
     outside.ExecuteNoResult(QStringLiteral("update ContentFts set Content='a wolf'"));
   }
-  // Seen once the answer is due to be checked against other writers.
+  // Seen once the answer is due to be checked against other writers: after
+  // the interval, within the answers between two looks at the clock.
   clock->Advance(TDocsDb::cOtherWritersCheckMs);
+  int answers = 0;
+  while (answers < 2 * TDocsDb::cAnswersPerClockRead) {
+    ++answers;
+    if (!db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), false)) break;
+  }
+  EXPECT_LE(answers, TDocsDb::cAnswersPerClockRead);
   EXPECT_FALSE(db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), false));
   EXPECT_FALSE(db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), true));
 }
