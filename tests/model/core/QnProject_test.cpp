@@ -108,10 +108,13 @@ protected:
     outside.Connect(true, true);
     return SelectInt64(outside, QStringLiteral("select count(*) from Docs where DocType = %1").arg(int(DT::dtInbox)));
   }
+  // A stored Drafts folder, so that the Inbox goes in front of something.
   void AddDrafts() {
     TQnDoc* drafts = new TQnDoc(prj.RootDoc());
     drafts->SetDocType(DT::dtDraftsFolder);
+    drafts->SetDocId(db->GetNewDocId());
     prj.RootDoc()->AddChild(drafts, nullptr);
+    db->SaveNewDoc(drafts, nullptr, false, &prj, -1);
   }
 };
 
