@@ -119,7 +119,7 @@ TEST(MergeInterop, OtherFormatsAreInsertedThroughTheConverter) {
   QString error = wordtest::libreoffice::Convert({rich}, QStringLiteral("odt:writer8"), dir.path());
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   const QString odt = dir.filePath(QStringLiteral("rich.odt"));
-  auto app = wordtest::NewApplication();
+  auto app = wordtest::ConvertingApplication();
   DocumentPtr doc = app->Documents()->Add();
   doc->Range(0, 0)->InsertFile({.FileName = odt});
   const QString out = dir.filePath(QStringLiteral("from-odt.docx"));
