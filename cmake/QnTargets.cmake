@@ -75,3 +75,36 @@ function(qn_add_gtests)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${label_props})
   endforeach()
 endfunction()
+
+# qn_include_root(<target> <name> [HEADERS <folder>...] [FOLDERS <folder>...]):
+# the target's public include root, made in the build tree: a link to each
+# header directly in a HEADERS folder, and a link to each FOLDERS folder
+# under its last name (code includes "clock/Clock.h"). The folders
+# themselves never become include paths, so nothing beneath or above them
+# (foundation/ui, foundation/sql, platform/word, model/) is reachable
+# through this target: a lower layer cannot name a higher layer's header.
+# Folders are relative to the top of the sources.
+function(qn_include_root target name)
+  cmake_parse_arguments(A "" "" "HEADERS;FOLDERS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  set(links)
+  foreach(folder ${A_FOLDERS})
+    get_filename_component(leaf ${folder} NAME)
+    list(APPEND links ${CMAKE_SOURCE_DIR}/${folder} ${leaf})
+  endforeach()
+  foreach(folder ${A_HEADERS})
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+    foreach(h ${headers})
+      get_filename_component(leaf ${h} NAME)
+      list(APPEND links ${h} ${leaf})
+    endforeach()
+  endforeach()
+  while(links)
+    list(POP_FRONT links from leaf)
+    if(NOT IS_SYMLINK ${root}/${leaf})
+      file(CREATE_LINK ${from} ${root}/${leaf} SYMBOLIC)
+    endif()
+  endwhile()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

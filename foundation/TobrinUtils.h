@@ -7,9 +7,8 @@
 // are the rule; the few "ANSI" variants take UTF-8 bytes (QByteArray).
 //
 // The operations on windows, controls, text extents, the screen and file
-// dialogs need Qt Widgets: they are declared here with the rest of the class
-// but defined in foundation_ui (ui/TobrinUtilsUi.cpp), so only code that
-// links foundation_ui can call them.
+// dialogs need Qt Widgets: they belong to TZuHelperUi (ui/TobrinUtilsUi.h),
+// which only code that links foundation_ui sees.
 #pragma once
 
 #include "SysUtilsU.h"
@@ -22,12 +21,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class QFont;
-class QWidget;
-namespace qn {
-class TShellImageList;
-}
 
 // The parts of the difference between two date-times, each truncated.
 struct TTimeDiff {
@@ -369,48 +362,6 @@ public:
   static bool IsOSGBEncoding();
   static bool IsOSBIG5Encoding();
   static quint32 LcidToDKLangId(quint32 aLcid);
-
-  // ---------------------------------------------------------------- defined in foundation_ui
-  // A save dialog; the chosen name with the extension of the chosen filter
-  // (when it differs and is not empty); empty when cancelled.
-  static QString GetSaveAsFileName(const QString& aFilter, const QString& aDefaultFile, int aDlgOptions,
-                                   bool AllowAllFiles);
-  // An open dialog starting at aFileName; True and the chosen name on OK.
-  static bool GetOpenDialogFileName(QString& aFileName, const QString& aFilter, bool AllowCreateFile,
-                                    bool AllowAllFiles);
-  static void LockWindowUpdate(QWidget* aCtrl, bool aLock);
-  static bool IsParentOfControl(const QWidget* aChild, const QWidget* aParent);
-  static bool IsParentWindowOf(quintptr aParendWnd, quintptr aChildWnd);
-  static QWidget* FindFormByParent(const QWidget* aParent);
-  static QWidget* FindChildWindow(QWidget* aHWNDParent, const QString& aWindowClass, QWidget* aStartAfter,
-                                  bool aRecursive);
-  static QString GetWindowClassName(quintptr aHandle);
-  static QString GetFocusedWindowClassName();
-  static void HideWinTitleBar(QWidget* aForm, bool bHide);
-  static void CenterControl(QWidget* aCtrl, bool aVert, bool aHorz);
-  static int GetTextWidth(const QString& aText, const QFont& aCanvasFont);
-  static int GetTextHeightInPixel(const QString& aText, const QFont& aCanvasFont, int aWidth);
-  // dpi values of 0 mean the screen's.
-  static double GetTextHeightInInch(const QString& aText, const QFont& aCanvasFont, int dpiY, int dpiX,
-                                    double aWidthInInch);
-  static int GetScrollBarSize(bool IsVert);
-  static int GetSysWindowBorderWidth();
-  static QPoint GetMousePos();
-  // Shift 4 and Ctrl 8, as the key flags of a mouse message.
-  static int GetMouseMsgKeyBoardState();
-  static bool IsPrimaryMouseButtonSwitched();
-  static Qt::MouseButton GetPrimaryMouseBtn();
-  // The screen's horizontal pixels per inch, read once and kept.
-  int PixPerInchX();
-  // The small system icon index of the extension (lower-cased), asked once
-  // per extension; of an existing path.
-  int GetSystemImageIdxByExt(const QString& aFileExt);
-  int GetSystemImageIdxW(const QString& aFileName);
-  // The shell's small system image list the indexes above point into.
-  qn::TShellImageList* SysSmallImageList();
-
-private:
-  int FPixPerInchX = 0;
 };
 
 // The process's helper; nullptr before Foundation::Init and after Shutdown.

@@ -249,35 +249,99 @@ QString CreateUniqueTempFile(const QString& folder, const QString& ext, bool aWi
                           .arg(candidate, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
+namespace {
+
+[[noreturn]] void raiseIoError(const char* what, const QString& path, int err) {
+  throw EInOutError(QStringLiteral("%1 \"%2\": %3")
+                        .arg(QString::fromLatin1(what), path, QString::fromLocal8Bit(std::strerror(err))));
+}
+
+// Flushes what the path names (a file, or a folder's entries) to disk.
+bool fsyncPath(const QByteArray& path, int flags) {
+  const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+mode_t currentUmask() {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+
+// After a replace the target's modification time must be later than the old
+// file's, even where time stamps are coarse: callers wait for it to change.
+void moveModificationTimeOn(const QByteArray& target, const struct stat& old) {
+  struct stat now {};
+  if (::stat(target.constData(), &now) != 0) return;
+  const bool notLater = now.st_mtim.tv_sec < old.st_mtim.tv_sec ||
+                        (now.st_mtim.tv_sec == old.st_mtim.tv_sec && now.st_mtim.tv_nsec <= old.st_mtim.tv_nsec);
+  if (!notLater) return;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = old.st_mtim;
+  times[1].tv_sec += 1;
+  ::utimensat(AT_FDCWD, target.constData(), times, 0);
+}
+
+}  // namespace
+
+void ReplaceFileAtomic(const QString& path, const std::function<void(const QString& tempPath)>& writer,
+                       bool aOwnerOnly) {
   if (!isUsablePath(path)) throw EFCreateError(QStringLiteral("Invalid file name: \"%1\"").arg(path));
+  const QFileInfo fi(path);
   const QByteArray target = QFile::encodeName(path);
-  struct stat old;
+  const QByteArray dir = QFile::encodeName(fi.absolutePath());
+  struct stat old {};
   const bool hadTarget = ::stat(target.constData(), &old) == 0;
-  QByteArray tmpl = target + ".tmp-XXXXXX";
+  if (hadTarget && S_ISDIR(old.st_mode)) raiseIoError("Cannot replace", path, EISDIR);
+
+  QByteArray tmpl = dir + "/." + QFile::encodeName(fi.fileName()) + ".qn-XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // 0600, exclusive
-  auto fail = [&](const char* what) -> void {
-    const int err = errno;
-    if (fd >= 0) ::unlink(tmpl.constData());
-    throw EInOutError(QStringLiteral("%1 \"%2\": %3")
-                          .arg(QString::fromLatin1(what), path, QString::fromLocal8Bit(std::strerror(err))));
-  };
   if (fd < 0) {
     const int err = errno;
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(err))));
   }
-  qint64 done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) { ::close(fd); fail("Cannot write"); }
-    done += n;
+  if (hadTarget)
+    ::fchmod(fd, old.st_mode & 07777);
+  else if (!aOwnerOnly)
+    ::fchmod(fd, 0666 & ~currentUmask());
+  ::close(fd);
+
+  try {
+    writer(QFile::decodeName(tmpl));
+    // By path: the writer may have put a new file in the temporary's place.
+    if (!fsyncPath(tmpl, O_RDONLY)) raiseIoError("Cannot flush", path, errno);
+    if (::rename(tmpl.constData(), target.constData()) != 0) raiseIoError("Cannot replace", path, errno);
+  } catch (...) {
+    ::unlink(tmpl.constData());
+    throw;
   }
-  if (hadTarget) ::fchmod(fd, old.st_mode & 07777);
-  if (::fsync(fd) != 0) { ::close(fd); fail("Cannot flush"); }
-  if (::close(fd) != 0) fail("Cannot close");
-  if (::rename(tmpl.constData(), target.constData()) != 0) fail("Cannot replace");
+  // The rename itself reaches the disk only with the folder.
+  fsyncPath(dir, O_RDONLY | O_DIRECTORY);
+  if (hadTarget) moveModificationTimeOn(target, old);
+}
+
+void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
+  ReplaceFileAtomic(path, [&](const QString& temp) {
+    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) raiseIoError("Cannot write", path, errno);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int err = n < 0 ? errno : EIO;
+        ::close(fd);
+        raiseIoError("Cannot write", path, err);
+      }
+      done += n;
+    }
+    if (::close(fd) != 0) raiseIoError("Cannot close", path, errno);
+  });
 }
 
 // ---------------------------------------------------------------- waiting

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // ---------------------------------------------------------------- existence
 
@@ -83,11 +84,20 @@ bool CreatePrivateFolder(const QString& path);
 // "TEMP_20260101120002.docx", ...), exclusively and owner-only; the path.
 // Raises EFCreateError when no file can be created there.
 QString CreateUniqueTempFile(const QString& folder, const QString& ext, bool aWithGuid = false);
-// Replaces the file's content in one step: the bytes go to a new owner-only
-// file beside it, are flushed to disk and renamed over the target, so a
-// reader sees the old content or the new, never a part. An existing target
-// keeps its permissions. Raises EFCreateError / EInOutError on failure; the
-// old file is then untouched.
+// Replaces the file in one step with what writer puts into a temporary file
+// beside it (created exclusively and owner-only, then given the permissions
+// of the file it replaces, or with !aOwnerOnly those the umask allows a new
+// file). The writer may replace the temporary file by rename. The result is
+// flushed to disk, renamed over the target and the folder flushed, so even
+// after a crash a reader finds the old content or the new, never a part.
+// The target's modification time always moves forward (callers wait for it
+// to change; coarse time stamps could hide a quick second save). Raises
+// EFCreateError when no temporary file can be made there, EInOutError when
+// flushing or renaming fails, and lets what writer raises pass; on any
+// failure the temporary file is removed and the target is untouched.
+void ReplaceFileAtomic(const QString& path, const std::function<void(const QString& tempPath)>& writer,
+                       bool aOwnerOnly = true);
+// ReplaceFileAtomic with these bytes as the new content.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes);
 
 // ---------------------------------------------------------------- waiting

@@ -1,6 +1,6 @@
-// TZuHelper: the operations on widgets, text extents, the screen, the mouse,
+// TZuHelperUi: the operations on widgets, text extents, the screen, the mouse,
 // the shell's icons and file dialogs. Main thread only.
-#include "TobrinUtils.h"
+#include "TobrinUtilsUi.h"
 
 #include "ZuFileUtils.h"
 #include "ZuShellIconServiceU.h"
@@ -42,7 +42,7 @@ QString concreteExtension(const QString& pattern) {
 
 }  // namespace
 
-QString TZuHelper::GetSaveAsFileName(const QString& aFilter, const QString& aDefaultFile, int aDlgOptions,
+QString TZuHelperUi::GetSaveAsFileName(const QString& aFilter, const QString& aDefaultFile, int aDlgOptions,
                                      bool AllowAllFiles) {
   QFileDialog dialog;
   dialog.setOptions(QFileDialog::Options(aDlgOptions) | QFileDialog::DontUseNativeDialog);
@@ -67,7 +67,7 @@ QString TZuHelper::GetSaveAsFileName(const QString& aFilter, const QString& aDef
   return chosen;
 }
 
-bool TZuHelper::GetOpenDialogFileName(QString& aFileName, const QString& aFilter, bool AllowCreateFile,
+bool TZuHelperUi::GetOpenDialogFileName(QString& aFileName, const QString& aFilter, bool AllowCreateFile,
                                       bool AllowAllFiles) {
   QStringList files;
   if (!aFileName.isEmpty()) files << aFileName;
@@ -80,24 +80,24 @@ bool TZuHelper::GetOpenDialogFileName(QString& aFileName, const QString& aFilter
 
 // ---------------------------------------------------------------- windows and controls
 
-void TZuHelper::LockWindowUpdate(QWidget* aCtrl, bool aLock) {
+void TZuHelperUi::LockWindowUpdate(QWidget* aCtrl, bool aLock) {
   if (!aCtrl) return;
   aCtrl->setUpdatesEnabled(!aLock);
   if (!aLock) aCtrl->repaint();
 }
 
-bool TZuHelper::IsParentOfControl(const QWidget* aChild, const QWidget* aParent) {
+bool TZuHelperUi::IsParentOfControl(const QWidget* aChild, const QWidget* aParent) {
   if (!aChild || !aParent) return false;
   for (const QWidget* w = aChild->parentWidget(); w; w = w->parentWidget())
     if (w == aParent) return true;
   return false;
 }
 
-bool TZuHelper::IsParentWindowOf(quintptr aParendWnd, quintptr aChildWnd) {
+bool TZuHelperUi::IsParentWindowOf(quintptr aParendWnd, quintptr aChildWnd) {
   return IsParentOfControl(QWidget::find(WId(aChildWnd)), QWidget::find(WId(aParendWnd)));
 }
 
-QWidget* TZuHelper::FindFormByParent(const QWidget* aParent) {
+QWidget* TZuHelperUi::FindFormByParent(const QWidget* aParent) {
   if (!aParent) return nullptr;
   for (QObject* child : aParent->children()) {
     QWidget* w = qobject_cast<QWidget*>(child);
@@ -106,7 +106,7 @@ QWidget* TZuHelper::FindFormByParent(const QWidget* aParent) {
   return nullptr;
 }
 
-QWidget* TZuHelper::FindChildWindow(QWidget* aHWNDParent, const QString& aWindowClass, QWidget* aStartAfter,
+QWidget* TZuHelperUi::FindChildWindow(QWidget* aHWNDParent, const QString& aWindowClass, QWidget* aStartAfter,
                                     bool aRecursive) {
   if (!aHWNDParent) return nullptr;
   bool searching = aStartAfter == nullptr;
@@ -124,14 +124,14 @@ QWidget* TZuHelper::FindChildWindow(QWidget* aHWNDParent, const QString& aWindow
   return nullptr;
 }
 
-QString TZuHelper::GetWindowClassName(quintptr aHandle) { return GetWndClassName(aHandle); }
+QString TZuHelperUi::GetWindowClassName(quintptr aHandle) { return GetWndClassName(aHandle); }
 
-QString TZuHelper::GetFocusedWindowClassName() {
+QString TZuHelperUi::GetFocusedWindowClassName() {
   const QWidget* w = QApplication::focusWidget();
   return w ? QString::fromLatin1(w->metaObject()->className()) : QString();
 }
 
-void TZuHelper::HideWinTitleBar(QWidget* aForm, bool bHide) {
+void TZuHelperUi::HideWinTitleBar(QWidget* aForm, bool bHide) {
   if (!aForm) return;
   const QSize client = aForm->size();
   const int outerHeight = aForm->frameGeometry().height();
@@ -146,7 +146,7 @@ void TZuHelper::HideWinTitleBar(QWidget* aForm, bool bHide) {
   }
 }
 
-void TZuHelper::CenterControl(QWidget* aCtrl, bool aVert, bool aHorz) {
+void TZuHelperUi::CenterControl(QWidget* aCtrl, bool aVert, bool aHorz) {
   if (!aCtrl || !aCtrl->parentWidget()) return;
   const QRect area = aCtrl->parentWidget()->contentsRect();
   QPoint at = aCtrl->pos();
@@ -157,15 +157,15 @@ void TZuHelper::CenterControl(QWidget* aCtrl, bool aVert, bool aHorz) {
 
 // ---------------------------------------------------------------- text extents
 
-int TZuHelper::GetTextWidth(const QString& aText, const QFont& aCanvasFont) {
+int TZuHelperUi::GetTextWidth(const QString& aText, const QFont& aCanvasFont) {
   return QFontMetrics(aCanvasFont).horizontalAdvance(aText);
 }
 
-int TZuHelper::GetTextHeightInPixel(const QString& aText, const QFont& aCanvasFont, int aWidth) {
+int TZuHelperUi::GetTextHeightInPixel(const QString& aText, const QFont& aCanvasFont, int aWidth) {
   return QFontMetrics(aCanvasFont).boundingRect(QRect(0, 0, aWidth, INT_MAX / 2), Qt::TextWordWrap, aText).height();
 }
 
-double TZuHelper::GetTextHeightInInch(const QString& aText, const QFont& aCanvasFont, int dpiY, int dpiX,
+double TZuHelperUi::GetTextHeightInInch(const QString& aText, const QFont& aCanvasFont, int dpiY, int dpiX,
                                       double aWidthInInch) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double screenX = screen ? screen->logicalDotsPerInchX() : 96.0;
@@ -182,44 +182,44 @@ double TZuHelper::GetTextHeightInInch(const QString& aText, const QFont& aCanvas
 
 // ---------------------------------------------------------------- screen and mouse
 
-int TZuHelper::PixPerInchX() {
-  if (FPixPerInchX == 0) {
+int TZuHelperUi::PixPerInchX() {
+  static const int pixPerInch = [] {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    FPixPerInchX = screen ? qRound(screen->logicalDotsPerInchX()) : 96;
-  }
-  return FPixPerInchX;
+    return screen ? qRound(screen->logicalDotsPerInchX()) : 96;
+  }();
+  return pixPerInch;
 }
 
-int TZuHelper::GetScrollBarSize(bool /*IsVert*/) {
+int TZuHelperUi::GetScrollBarSize(bool /*IsVert*/) {
   return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-int TZuHelper::GetSysWindowBorderWidth() { return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth); }
+int TZuHelperUi::GetSysWindowBorderWidth() { return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth); }
 
-QPoint TZuHelper::GetMousePos() { return QCursor::pos(); }
+QPoint TZuHelperUi::GetMousePos() { return QCursor::pos(); }
 
-int TZuHelper::GetMouseMsgKeyBoardState() {
+int TZuHelperUi::GetMouseMsgKeyBoardState() {
   const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
   return (mods & Qt::ShiftModifier ? 4 : 0) | (mods & Qt::ControlModifier ? 8 : 0);
 }
 
 // Qt does not say whether the desktop swapped the buttons; it hands the
 // buttons over already as the user means them.
-bool TZuHelper::IsPrimaryMouseButtonSwitched() { return false; }
+bool TZuHelperUi::IsPrimaryMouseButtonSwitched() { return false; }
 
-Qt::MouseButton TZuHelper::GetPrimaryMouseBtn() {
+Qt::MouseButton TZuHelperUi::GetPrimaryMouseBtn() {
   return IsPrimaryMouseButtonSwitched() ? Qt::RightButton : Qt::LeftButton;
 }
 
 // ---------------------------------------------------------------- icons
 
-int TZuHelper::GetSystemImageIdxByExt(const QString& aFileExt) {
+int TZuHelperUi::GetSystemImageIdxByExt(const QString& aFileExt) {
   return TZuShellIconService::GetInst().GetShellSmallIconIndexByExt(aFileExt.toLower());
 }
 
-int TZuHelper::GetSystemImageIdxW(const QString& aFileName) {
+int TZuHelperUi::GetSystemImageIdxW(const QString& aFileName) {
   if (!PathExists(aFileName)) return -1;
   return GetShellIconIndex(aFileName, true);
 }
 
-qn::TShellImageList* TZuHelper::SysSmallImageList() { return GetSystemSmallImageList(); }
+qn::TShellImageList* TZuHelperUi::SysSmallImageList() { return GetSystemSmallImageList(); }

@@ -18,7 +18,7 @@
 // no Word counterpart; the host program and tests use them.
 #pragma once
 
-#include "AppEvents.h"
+#include "WordAppEvents.h"
 #include "WindowHost.h"
 #include "WordConst.h"
 #include "WordError.h"

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);
   QCoreApplication app(argc, argv);
   Foundation::Init();
-  int rc = RUN_ALL_TESTS();
+  int rc = qntest::RunChildRoutineIfAsked();
+  if (rc < 0) rc = RUN_ALL_TESTS();
   Foundation::Shutdown();
   return rc;
 }

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Foundation::Init();
   FoundationUi::Init();
-  int rc = RUN_ALL_TESTS();
+  int rc = qntest::RunChildRoutineIfAsked();
+  if (rc < 0) rc = RUN_ALL_TESTS();
   FoundationUi::Shutdown();
   Foundation::Shutdown();
   return rc;

@@ -26,4 +26,33 @@ bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// Child routines: a test that needs another process starts its own program
+// again with kChildRoutineVariable naming a routine registered here (at
+// static initialisation); the test main then runs that routine instead of
+// the tests, and its result is the exit code. Unlike disabled test cases run
+// on request, they never show up in the list of tests.
+inline constexpr char kChildRoutineVariable[] = "QN_TEST_CHILD_ROUTINE";
+bool RegisterChildRoutine(const char* name, int (*routine)());
+// Run by the test mains: the routine's exit code, or -1 when this process was
+// not started as a child (and 2 for an unknown routine).
+int RunChildRoutineIfAsked();
+
+// While alive, file permission bits bind the calling thread even when it
+// runs as root: the capabilities that override them are taken out of its
+// effective set, and given back on destruction. A test of "the folder
+// refuses a new file" then fails the same way for root as for a user.
+class PermissionBitsBind {
+public:
+  PermissionBitsBind();
+  ~PermissionBitsBind();
+  PermissionBitsBind(const PermissionBitsBind&) = delete;
+  PermissionBitsBind& operator=(const PermissionBitsBind&) = delete;
+  // False when the capabilities could not be dropped.
+  bool Active() const { return FActive; }
+
+private:
+  unsigned FSavedEffective[2] = {0, 0};
+  bool FActive = false;
+};
+
 }  // namespace qntest

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "WordError.h"
+#include "ZuFileUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,19 +22,6 @@ QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 [[noreturn]] void RaiseSaveFailed(const QString& target, const QString& why) {
   throw WordError(WordError::SaveFailed, QStringLiteral("Could not save %1: %2").arg(target, why));
-}
-
-mode_t CurrentUmask() {
-  const mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
-}
-
-void FsyncPath(const QString& path, int flags) {
-  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -87,50 +75,18 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 void AtomicReplace(const QString& target, const std::function<void(const QString&)>& writer) {
-  const QFileInfo fi(target);
-  const QByteArray dir = QFile::encodeName(fi.absolutePath());
-  struct stat old {};
-  const bool existed = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-  if (existed && S_ISDIR(old.st_mode)) RaiseSaveFailed(target, ErrnoText(EISDIR));
-
-  QByteArray pattern = dir + "/." + QFile::encodeName(fi.fileName()) + ".qn-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) RaiseSaveFailed(target, ErrnoText(errno));
-  const QString temp = QFile::decodeName(pattern);
-  const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  ::fchmod(fd, mode);
-  ::close(fd);
   gBytesCharged = 0;
-
   try {
-    writer(temp);
-    if (TestSaveHooks().failBeforeRename) throw WordError(WordError::SaveFailed, QStringLiteral("failure injected before rename"));
-    FsyncPath(temp, O_RDONLY);
-    if (::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0)
-      throw WordError(WordError::SaveFailed, ErrnoText(errno));
+    // A new document gets the permissions a new file gets, as Word's would.
+    ReplaceFileAtomic(target, [&](const QString& temp) {
+      writer(temp);
+      if (TestSaveHooks().failBeforeRename)
+        throw WordError(WordError::SaveFailed, QStringLiteral("failure injected before rename"));
+    }, false);
   } catch (const WordError& e) {
-    ::unlink(pattern.constData());
     RaiseSaveFailed(target, e.Message());
-  } catch (...) {
-    ::unlink(pattern.constData());
-    throw;
-  }
-  FsyncPath(fi.absolutePath(), O_RDONLY | O_DIRECTORY);
-
-  if (existed) {
-    struct stat now {};
-    if (::stat(QFile::encodeName(target).constData(), &now) == 0) {
-      const bool notLater = now.st_mtim.tv_sec < old.st_mtim.tv_sec ||
-                            (now.st_mtim.tv_sec == old.st_mtim.tv_sec && now.st_mtim.tv_nsec <= old.st_mtim.tv_nsec);
-      if (notLater) {
-        struct timespec times[2];
-        times[0].tv_sec = 0;
-        times[0].tv_nsec = UTIME_OMIT;
-        times[1] = old.st_mtim;
-        times[1].tv_sec += 1;
-        ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0);
-      }
-    }
+  } catch (const Exception& e) {
+    RaiseSaveFailed(target, e.Message());
   }
 }
 

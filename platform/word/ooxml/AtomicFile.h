@@ -1,10 +1,7 @@
-// Replacing a file atomically: the new content goes into a temporary file in
-// the same folder (created exclusively, owner-only, then given the mode of
-// the file it replaces), is flushed to disk and renamed over the target.
-// The target's modification time always moves forward, even on file systems
-// with coarse time stamps, because callers wait for it to change. On any
-// failure before the rename the temporary file is removed and the original
-// is left byte-identical.
+// Saving a Word file in one step, through the foundation's ReplaceFileAtomic
+// (temporary file in the same folder, flushed, renamed over the target, the
+// folder flushed, the modification time moved forward): on any failure the
+// original is left byte-identical. Failures become WordError(SaveFailed).
 #pragma once
 
 #include <QByteArray>

@@ -24,8 +24,9 @@ TEST(MainThreadSync, SynchronizeRunsOnTheMainThreadAndWaits) {
     ranBeforeReturn = ranOn != nullptr;
     returned = true;
   });
-  ASSERT_TRUE(qntest::WaitUntil([&] { return returned.load(); }));
-  worker.join();
+  const bool workerDone = qntest::WaitUntil([&] { return returned.load(); });
+  worker.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(workerDone);
   EXPECT_EQ(ranOn, MainId());
   EXPECT_TRUE(ranBeforeReturn);
 }
@@ -41,8 +42,9 @@ TEST(MainThreadSync, ASynchronizedExceptionIsRaisedAgainInTheWorker) {
     }
     done = true;
   });
-  ASSERT_TRUE(qntest::WaitUntil([&] { return done.load(); }));
-  worker.join();
+  const bool workerDone = qntest::WaitUntil([&] { return done.load(); });
+  worker.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(workerDone);
   EXPECT_EQ(caught, "on main");
 }
 

@@ -172,10 +172,11 @@ TEST(ProcessInfo, ABusyProcessShowsCpuUsage) {
   TProcessCollection list;
   list.Refresh();
   TProcessItem* own = list.FindByID(getpid());
-  ASSERT_NE(own, nullptr);
-  EXPECT_TRUE(qntest::WaitUntil([&] { return own->CpuUsage() > 0; }));
+  const bool busySeen = own && qntest::WaitUntil([&] { return own->CpuUsage() > 0; });
   stop = true;
-  spinner.join();
+  spinner.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(busySeen);
 }
 
 TEST(ProcessInfo, CpuShareIsTheUsedTimeOverTheSampleAndAllProcessors) {

@@ -122,7 +122,11 @@ TEST_F(Registry, RootsAreSeparateFiles) {
   const struct { TRegistryRootType type; const char* file; } roots[] = {
       {rrtClassesRoot, "HKEY_CLASSES_ROOT"}, {rrtLocalMachine, "HKEY_LOCAL_MACHINE"},
       {rrtCurrentUser, "HKEY_CURRENT_USER"}, {rrtUsers, "HKEY_USERS"},
-      {rrtCurrentConfig, "HKEY_CURRENT_CONFIG"}, {TRegistryRootType(99), "HKEY_CURRENT_USER"},
+      {rrtCurrentConfig, "HKEY_CURRENT_CONFIG"},
+      // A value past the named ones falls back to the user's root. 5 is
+      // within the range the enum's values span (0..7); a larger one would
+      // be undefined behaviour.
+      {TRegistryRootType(5), "HKEY_CURRENT_USER"},
   };
   for (const auto& r : roots) {
     SCOPED_TRACE(r.file);
@@ -194,18 +198,18 @@ TEST_F(Registry, AppPathsOfAProgram) {
 
 // ---------------------------------------------------------------- several processes
 
-// Runs this test program again as a child that executes one of the
-// RegistryChild cases below against the parent's platform root.
-std::unique_ptr<QProcess> startChild(const char* test, int id, int count) {
+// Runs this test program again as a child that executes one of the child
+// routines below against the parent's platform root.
+std::unique_ptr<QProcess> startChild(const char* routine, int id, int count) {
   auto p = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QN_TEST_SHARED_ROOT", qn::PlatformRoot());
   env.insert("QN_TEST_CHILD_ID", QString::number(id));
   env.insert("QN_TEST_CHILD_COUNT", QString::number(count));
+  env.insert(qntest::kChildRoutineVariable, routine);
   p->setProcessEnvironment(env);
   p->setProcessChannelMode(QProcess::MergedChannels);
-  p->start(QCoreApplication::applicationFilePath(),
-           {"--gtest_also_run_disabled_tests", QString("--gtest_filter=RegistryChild.") + test});
+  p->start(QCoreApplication::applicationFilePath(), {});
   return p;
 }
 
@@ -216,7 +220,7 @@ void expectFinishedWell(QProcess& p) {
 }
 
 TEST_F(Registry, AValueWrittenByAChildIsReadByTheParent) {
-  auto child = startChild("DISABLED_WriteOne", 1, 1);
+  auto child = startChild("RegistryWriteOne", 1, 1);
   expectFinishedWell(*child);
   QString s;
   EXPECT_TRUE(TZuRegistryUtils::ReadStringValue("Software\\Shared", "FromChild", s));
@@ -226,7 +230,7 @@ TEST_F(Registry, AValueWrittenByAChildIsReadByTheParent) {
 TEST_F(Registry, ProcessesWritingAtOnceLoseNothing) {
   const int children = 3, each = 40;
   std::vector<std::unique_ptr<QProcess>> procs;
-  for (int i = 0; i < children; ++i) procs.push_back(startChild("DISABLED_WriteMany", i, each));
+  for (int i = 0; i < children; ++i) procs.push_back(startChild("RegistryWriteMany", i, each));
   // Meanwhile the parent keeps reading: it must never meet half a file.
   int seen = 0;
   auto running = [&] {
@@ -253,29 +257,32 @@ TEST_F(Registry, ProcessesWritingAtOnceLoseNothing) {
   EXPECT_TRUE(QDir(registryFolder()).entryList({"*.damaged*"}).isEmpty());
 }
 
-// The children's side: run only when a parent started this program for it.
-class RegistryChild : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!qEnvironmentVariableIsSet("QN_TEST_SHARED_ROOT")) GTEST_SKIP() << "started by the parent only";
-    qputenv("QN_PLATFORM_ROOT", qgetenv("QN_TEST_SHARED_ROOT"));
-    FId = qEnvironmentVariableIntValue("QN_TEST_CHILD_ID");
-    FCount = qEnvironmentVariableIntValue("QN_TEST_CHILD_COUNT");
-  }
-  int FId = 0, FCount = 0;
-};
+// The children's side: routines the test main runs instead of the tests
+// when a parent started this program for one, against the parent's root.
+int childId() { return qEnvironmentVariableIntValue("QN_TEST_CHILD_ID"); }
 
-TEST_F(RegistryChild, DISABLED_WriteOne) {
-  ASSERT_TRUE(TZuRegistryUtils::SaveStringValue("Software\\Shared", "FromChild",
-                                                QString("written by child %1").arg(FId)));
+void joinSharedRoot() { qputenv("QN_PLATFORM_ROOT", qgetenv("QN_TEST_SHARED_ROOT")); }
+
+int writeOne() {
+  joinSharedRoot();
+  return TZuRegistryUtils::SaveStringValue("Software\\Shared", "FromChild",
+                                           QString("written by child %1").arg(childId()))
+             ? 0
+             : 1;
 }
 
-TEST_F(RegistryChild, DISABLED_WriteMany) {
-  for (int n = 0; n < FCount; ++n) {
+int writeMany() {
+  joinSharedRoot();
+  const int count = qEnvironmentVariableIntValue("QN_TEST_CHILD_COUNT");
+  for (int n = 0; n < count; ++n) {
     auto reg = TZuRegistryUtils::OpenKeyForWriting("Software\\Shared\\Many");
-    ASSERT_NE(reg, nullptr);
-    reg->WriteInteger(QString("c%1_%2").arg(FId).arg(n), FId * 1000 + n);
+    if (!reg) return 1;
+    reg->WriteInteger(QString("c%1_%2").arg(childId()).arg(n), childId() * 1000 + n);
   }
+  return 0;
 }
+
+const bool childRoutines = qntest::RegisterChildRoutine("RegistryWriteOne", writeOne) &&
+                           qntest::RegisterChildRoutine("RegistryWriteMany", writeMany);
 
 }  // namespace

@@ -109,8 +109,9 @@ TEST_F(TZuHelperShell, AskedFromAWorkerTheBoxShowsOnTheMainThread) {
   FBoxes->Answer({IDNO});
   std::atomic<int> answer{-1};
   std::thread worker([&] { answer = TZuHelper::MsgBoxYesNoCancel(S("From a worker")); });
-  ASSERT_TRUE(qntest::WaitUntil([&] { return answer.load() != -1; }));
-  worker.join();
+  const bool workerDone = qntest::WaitUntil([&] { return answer.load() != -1; });
+  worker.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(workerDone);
   EXPECT_EQ(answer, IDNO);
   EXPECT_TRUE(FBoxes->Shown()[0].OnMainThread);
 }

@@ -184,8 +184,9 @@ TEST(ZuEventBus, MainModeFromAWorkerIsDeliveredOnTheMainThread) {
     posted = true;
   });
   // The worker does not wait for the main thread.
-  ASSERT_TRUE(qntest::WaitUntil([&] { return posted.load(); }));
-  worker.join();
+  const bool workerDone = qntest::WaitUntil([&] { return posted.load(); });
+  worker.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(workerDone);
   ASSERT_EQ(posting.Values, std::vector<int>({9}));
   EXPECT_EQ(posting.Threads[0], workerId);
   ASSERT_TRUE(qntest::WaitUntil([&] { return main.Values.size() == 1; }));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -195,8 +196,42 @@ TEST_F(FileUtils, WriteFileAtomicReplacesInOneStep) {
   WriteFileAtomic(f, "two");
   EXPECT_EQ(qntest::ReadFile(f), "two");
   EXPECT_EQ(qntest::PermissionBits(f), 0640);
-  EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList{"data.json"});
+  EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.json"});
   EXPECT_THROW(WriteFileAtomic(path("missing/data.json"), "x"), EFCreateError);
+}
+
+TEST_F(FileUtils, ReplaceFileAtomicKeepsTheTargetWhenAnythingFails) {
+  const QString f = path("doc.bin");
+  WriteFileAtomic(f, "old");
+  auto files = [&] { return QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden); };
+  EXPECT_THROW(ReplaceFileAtomic(f,
+                                 [](const QString& temp) {
+                                   qntest::WriteFile(temp, "partial");
+                                   throw EInOutError("disk full");
+                                 }),
+               EInOutError);
+  EXPECT_EQ(qntest::ReadFile(f), "old");
+  EXPECT_EQ(files(), QStringList{"doc.bin"}) << "no temporary file left behind";
+
+  // A writer may put a file of its own in the temporary's place (as libzip
+  // does); that file is what lands.
+  ReplaceFileAtomic(f, [](const QString& temp) {
+    qntest::WriteFile(temp + "-own", "new");
+    QFile::remove(temp);
+    QFile::rename(temp + "-own", temp);
+  });
+  EXPECT_EQ(qntest::ReadFile(f), "new");
+  EXPECT_EQ(files(), QStringList{"doc.bin"});
+
+  QDir(FDir.path()).mkdir("folder");
+  EXPECT_THROW(WriteFileAtomic(path("folder"), "x"), EInOutError);
+  EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+
+  // A new file is owner-only unless asked otherwise; then the umask decides.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ReplaceFileAtomic(path("shared.bin"), [](const QString& temp) { qntest::WriteFile(temp, "x"); }, false);
+  EXPECT_EQ(qntest::PermissionBits(path("shared.bin")), int(0666 & ~mask));
 }
 
 TEST_F(FileUtils, SmallPathRoutines) {

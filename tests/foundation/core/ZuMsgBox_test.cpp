@@ -28,8 +28,9 @@ TEST_F(ZuMsgBox, AskedFromAWorkerItShowsOnTheMainThreadAndReturnsTheId) {
   std::atomic<int> answer{-1};
   std::thread worker([&] { answer = MsgBox(QStringLiteral("Go on?"), QStringLiteral("Q"), true, MB_YESNO); });
   // The worker waits for the main thread, which must keep pumping events.
-  ASSERT_TRUE(qntest::WaitUntil([&] { return answer.load() != -1; }));
-  worker.join();
+  const bool workerDone = qntest::WaitUntil([&] { return answer.load() != -1; });
+  worker.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(workerDone);
   EXPECT_EQ(answer, IDNO);
   ASSERT_EQ(FScript->ShownCount(), 1);
   EXPECT_TRUE(FScript->Shown()[0].OnMainThread);

@@ -57,13 +57,15 @@ TEST_F(SqlBackup, LiveWalDatabaseBeingWrittenCopiesSoundly) {
     }, QStringLiteral("test writer"));
     writeFailed = !stop;
   });
-  ASSERT_TRUE(qntest::WaitUntil([&] { return written > 20; }));
+  const bool writing20 = qntest::WaitUntil([&] { return written > 20; });
   auto backup = TSqlDbBackup::Start(source, dest);
   const bool ok = backup->WaitFor();
   const int writtenAtEnd = written;
-  ASSERT_TRUE(qntest::WaitUntil([&] { return written > writtenAtEnd + 20; }));  // the writer never stopped
+  const bool keptWriting = qntest::WaitUntil([&] { return written > writtenAtEnd + 20; });
   stop = true;
-  writing.join();
+  writing.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(writing20);
+  ASSERT_TRUE(keptWriting);  // the writer never stopped
   EXPECT_FALSE(writeFailed);
 
   EXPECT_TRUE(ok) << backup->ErrorMessage().toStdString();

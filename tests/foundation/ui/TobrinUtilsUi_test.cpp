@@ -1,4 +1,4 @@
-#include "TobrinUtils.h"
+#include "TobrinUtilsUi.h"
 
 #include "UiTestHelpers.h"
 #include "shell/Clipboard.h"
@@ -35,23 +35,23 @@ TEST(TZuHelperUi, ParentsAndChildWindows) {
   auto* deep = new QLabel(S("deep"), nested);
   auto* second = new QLabel(S("c"), &root);
 
-  EXPECT_TRUE(TZuHelper::IsParentOfControl(deep, &root));
-  EXPECT_TRUE(TZuHelper::IsParentOfControl(first, panel));
-  EXPECT_FALSE(TZuHelper::IsParentOfControl(panel, first));
-  EXPECT_FALSE(TZuHelper::IsParentOfControl(first, first));
+  EXPECT_TRUE(TZuHelperUi::IsParentOfControl(deep, &root));
+  EXPECT_TRUE(TZuHelperUi::IsParentOfControl(first, panel));
+  EXPECT_FALSE(TZuHelperUi::IsParentOfControl(panel, first));
+  EXPECT_FALSE(TZuHelperUi::IsParentOfControl(first, first));
   root.show();
-  EXPECT_TRUE(TZuHelper::IsParentWindowOf(root.winId(), deep->winId()));
-  EXPECT_FALSE(TZuHelper::IsParentWindowOf(deep->winId(), root.winId()));
+  EXPECT_TRUE(TZuHelperUi::IsParentWindowOf(root.winId(), deep->winId()));
+  EXPECT_FALSE(TZuHelperUi::IsParentWindowOf(deep->winId(), root.winId()));
 
-  EXPECT_EQ(TZuHelper::FindChildWindow(&root, S("QLabel"), nullptr, false), second);
-  EXPECT_EQ(TZuHelper::FindChildWindow(&root, S("QLabel"), nullptr, true), first);
-  EXPECT_EQ(TZuHelper::FindChildWindow(panel, S("Label"), first, true), deep);  // after the first one
-  EXPECT_EQ(TZuHelper::FindChildWindow(&root, S(""), nullptr, false), panel);   // any window
-  EXPECT_EQ(TZuHelper::FindChildWindow(&root, S("QTreeView"), nullptr, true), nullptr);
+  EXPECT_EQ(TZuHelperUi::FindChildWindow(&root, S("QLabel"), nullptr, false), second);
+  EXPECT_EQ(TZuHelperUi::FindChildWindow(&root, S("QLabel"), nullptr, true), first);
+  EXPECT_EQ(TZuHelperUi::FindChildWindow(panel, S("Label"), first, true), deep);  // after the first one
+  EXPECT_EQ(TZuHelperUi::FindChildWindow(&root, S(""), nullptr, false), panel);   // any window
+  EXPECT_EQ(TZuHelperUi::FindChildWindow(&root, S("QTreeView"), nullptr, true), nullptr);
 
-  EXPECT_EQ(TZuHelper::FindFormByParent(&root), nullptr);
+  EXPECT_EQ(TZuHelperUi::FindFormByParent(&root), nullptr);
   auto* form = new QDialog(&root);
-  EXPECT_EQ(TZuHelper::FindFormByParent(&root), form);
+  EXPECT_EQ(TZuHelperUi::FindFormByParent(&root), form);
 }
 
 TEST(TZuHelperUi, CenterHideTitleAndLockUpdates) {
@@ -59,56 +59,56 @@ TEST(TZuHelperUi, CenterHideTitleAndLockUpdates) {
   parent.resize(300, 200);
   auto* child = new QWidget(&parent);
   child->setGeometry(5, 7, 100, 50);
-  TZuHelper::CenterControl(child, false, true);
+  TZuHelperUi::CenterControl(child, false, true);
   EXPECT_EQ(child->pos(), QPoint(100, 7));
-  TZuHelper::CenterControl(child, true, true);
+  TZuHelperUi::CenterControl(child, true, true);
   EXPECT_EQ(child->pos(), QPoint(100, 75));
 
-  TZuHelper::LockWindowUpdate(&parent, true);
+  TZuHelperUi::LockWindowUpdate(&parent, true);
   EXPECT_FALSE(parent.updatesEnabled());
-  TZuHelper::LockWindowUpdate(&parent, false);
+  TZuHelperUi::LockWindowUpdate(&parent, false);
   EXPECT_TRUE(parent.updatesEnabled());
 
   parent.show();
-  TZuHelper::HideWinTitleBar(&parent, true);
+  TZuHelperUi::HideWinTitleBar(&parent, true);
   EXPECT_TRUE(parent.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(parent.size(), QSize(300, 200));
   EXPECT_TRUE(parent.isVisible());
-  TZuHelper::HideWinTitleBar(&parent, false);
+  TZuHelperUi::HideWinTitleBar(&parent, false);
   EXPECT_FALSE(parent.windowFlags() & Qt::FramelessWindowHint);
 }
 
 TEST(TZuHelperUi, TextExtents) {
   QFont font(S("DejaVu Sans"), 10);
   const QString sentence = S("The quick brown fox jumps over the lazy dog and keeps on running");
-  EXPECT_GT(TZuHelper::GetTextWidth(S("wide text"), font), TZuHelper::GetTextWidth(S("w"), font));
-  const int oneLine = TZuHelper::GetTextHeightInPixel(S("x"), font, 1000);
+  EXPECT_GT(TZuHelperUi::GetTextWidth(S("wide text"), font), TZuHelperUi::GetTextWidth(S("w"), font));
+  const int oneLine = TZuHelperUi::GetTextHeightInPixel(S("x"), font, 1000);
   EXPECT_GT(oneLine, 0);
-  EXPECT_GT(TZuHelper::GetTextHeightInPixel(sentence, font, 80), 3 * oneLine);  // wrapped at the width
+  EXPECT_GT(TZuHelperUi::GetTextHeightInPixel(sentence, font, 80), 3 * oneLine);  // wrapped at the width
   // The height in inches hardly depends on the device's resolution.
-  const double screen = TZuHelper::GetTextHeightInInch(sentence, font, 0, 0, 2.0);
-  const double printer = TZuHelper::GetTextHeightInInch(sentence, font, 600, 600, 2.0);
+  const double screen = TZuHelperUi::GetTextHeightInInch(sentence, font, 0, 0, 2.0);
+  const double printer = TZuHelperUi::GetTextHeightInInch(sentence, font, 600, 600, 2.0);
   EXPECT_GT(screen, 0.0);
   EXPECT_NEAR(printer, screen, screen * 0.35);
 }
 
 TEST(TZuHelperUi, ScreenMouseAndIcons) {
   ASSERT_NE(ZuHelper, nullptr);
-  const int dpi = ZuHelper->PixPerInchX();
+  const int dpi = TZuHelperUi::PixPerInchX();
   EXPECT_GT(dpi, 0);
-  EXPECT_EQ(ZuHelper->PixPerInchX(), dpi);
-  EXPECT_GT(TZuHelper::GetScrollBarSize(true), 0);
-  EXPECT_GE(TZuHelper::GetSysWindowBorderWidth(), 0);
-  EXPECT_EQ(TZuHelper::GetMouseMsgKeyBoardState() & ~12, 0);
-  EXPECT_EQ(TZuHelper::GetPrimaryMouseBtn(), Qt::LeftButton);
+  EXPECT_EQ(TZuHelperUi::PixPerInchX(), dpi);
+  EXPECT_GT(TZuHelperUi::GetScrollBarSize(true), 0);
+  EXPECT_GE(TZuHelperUi::GetSysWindowBorderWidth(), 0);
+  EXPECT_EQ(TZuHelperUi::GetMouseMsgKeyBoardState() & ~12, 0);
+  EXPECT_EQ(TZuHelperUi::GetPrimaryMouseBtn(), Qt::LeftButton);
 
-  const int docx = ZuHelper->GetSystemImageIdxByExt(S(".DOCX"));
+  const int docx = TZuHelperUi::GetSystemImageIdxByExt(S(".DOCX"));
   EXPECT_GE(docx, 0);
-  EXPECT_EQ(ZuHelper->GetSystemImageIdxByExt(S(".docx")), docx);  // one entry per lower-cased extension
-  EXPECT_EQ(ZuHelper->GetSystemImageIdxW(S("/no/such/file.docx")), -1);
+  EXPECT_EQ(TZuHelperUi::GetSystemImageIdxByExt(S(".docx")), docx);  // one entry per lower-cased extension
+  EXPECT_EQ(TZuHelperUi::GetSystemImageIdxW(S("/no/such/file.docx")), -1);
   QTemporaryDir dir;
-  EXPECT_GE(ZuHelper->GetSystemImageIdxW(qntest::WriteFile(dir.filePath(S("a.txt")), "a")), 0);
-  EXPECT_NE(ZuHelper->SysSmallImageList(), nullptr);
+  EXPECT_GE(TZuHelperUi::GetSystemImageIdxW(qntest::WriteFile(dir.filePath(S("a.txt")), "a")), 0);
+  EXPECT_NE(TZuHelperUi::SysSmallImageList(), nullptr);
 }
 
 TEST(TZuHelperUi, SaveDialogGivesTheChosenFiltersExtension) {
@@ -121,7 +121,7 @@ TEST(TZuHelperUi, SaveDialogGivesTheChosenFiltersExtension) {
     d->selectFile(dir.filePath(S("chapter.txt")));
     static_cast<QDialog*>(d)->accept();
   });
-  EXPECT_EQ(TZuHelper::GetSaveAsFileName(filter, dir.filePath(S("draft.docx")), 0, true), dir.filePath(S("chapter.docx")));
+  EXPECT_EQ(TZuHelperUi::GetSaveAsFileName(filter, dir.filePath(S("draft.docx")), 0, true), dir.filePath(S("chapter.docx")));
   EXPECT_EQ(offered, (QStringList{S("Word document (*.docx)"), S("Text (*.txt)"), S("All Files (*.*)")}));
 
   // "All Files" names no extension: the name stays as typed.
@@ -130,10 +130,10 @@ TEST(TZuHelperUi, SaveDialogGivesTheChosenFiltersExtension) {
     d->selectFile(dir.filePath(S("notes.md")));
     static_cast<QDialog*>(d)->accept();
   });
-  EXPECT_EQ(TZuHelper::GetSaveAsFileName(filter, QString(), 0, true), dir.filePath(S("notes.md")));
+  EXPECT_EQ(TZuHelperUi::GetSaveAsFileName(filter, QString(), 0, true), dir.filePath(S("notes.md")));
 
   qntest::WhenModalOf<QFileDialog>([](QFileDialog* d) { d->reject(); });
-  EXPECT_EQ(TZuHelper::GetSaveAsFileName(filter, QString(), 0, false), S(""));
+  EXPECT_EQ(TZuHelperUi::GetSaveAsFileName(filter, QString(), 0, false), S(""));
 }
 
 TEST(TZuHelperUi, OpenDialog) {
@@ -144,9 +144,9 @@ TEST(TZuHelperUi, OpenDialog) {
     static_cast<QDialog*>(d)->accept();
   });
   QString name = dir.filePath(S("start.txt"));
-  EXPECT_TRUE(TZuHelper::GetOpenDialogFileName(name, S("Text|*.txt"), false, true));
+  EXPECT_TRUE(TZuHelperUi::GetOpenDialogFileName(name, S("Text|*.txt"), false, true));
   EXPECT_EQ(name, file);
   qntest::WhenModalOf<QFileDialog>([](QFileDialog* d) { d->reject(); });
-  EXPECT_FALSE(TZuHelper::GetOpenDialogFileName(name, S("Text|*.txt"), false, true));
+  EXPECT_FALSE(TZuHelperUi::GetOpenDialogFileName(name, S("Text|*.txt"), false, true));
   EXPECT_EQ(name, file);
 }

@@ -28,8 +28,9 @@ TEST(QtMsgBox, AWorkerGetsTheButtonIdOfARealBoxClosedOnTheMainThread) {
   std::thread worker([&] {
     answer = MsgBox(QStringLiteral("Keep going?"), QStringLiteral("Worker"), true, MB_YESNO | MB_ICONQUESTION);
   });
-  ASSERT_TRUE(qntest::WaitUntil([&] { return answer.load() != -1; }));
-  worker.join();
+  const bool workerDone = qntest::WaitUntil([&] { return answer.load() != -1; });
+  worker.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(workerDone);
   EXPECT_EQ(answer, IDNO);
   EXPECT_TRUE(shownOnMainThread);
   EXPECT_EQ(text, QStringLiteral("Keep going?"));
@@ -81,8 +82,9 @@ TEST(QtMsgBox, AScriptedPresenterAnswersAWorkerWithoutAnyWindow) {
   script->Answer({IDYES});
   std::atomic<int> answer{-1};
   std::thread worker([&] { answer = ConfirmYesNo(QStringLiteral("Sure?")) ? IDYES : IDNO; });
-  ASSERT_TRUE(qntest::WaitUntil([&] { return answer.load() != -1; }));
-  worker.join();
+  const bool workerDone = qntest::WaitUntil([&] { return answer.load() != -1; });
+  worker.join();  // before any assertion: a joinable thread left behind aborts the program
+  ASSERT_TRUE(workerDone);
   SetMsgBoxPresenter(previous);
   EXPECT_EQ(answer, IDYES);
   ASSERT_EQ(script->ShownCount(), 1);

@@ -110,9 +110,13 @@ TEST(FormHelpers, PlaceAliveAndMaximize) {
   EXPECT_TRUE(MaximizeIfOutside(&farRight, QRect(0, 0, 800, 600)));
   EXPECT_TRUE(farRight.windowState() & Qt::WindowMaximized);
   EXPECT_FALSE(MaximizeIfOutside(&farRight, QRect(0, 0, 800, 600)));  // no longer normal
+  // The same rule against the primary screen, whatever size it has here.
+  QWidget onScreen;
+  onScreen.setGeometry(QRect(Screen().topLeft() + QPoint(10, 10), QSize(100, 50)));
+  EXPECT_FALSE(MaximizeIfOffScreen(&onScreen));
   QWidget tooWide;
-  tooWide.setGeometry(0, 0, 900, 100);
-  EXPECT_TRUE(MaximizeIfOffScreen(&tooWide) == (Screen().width() < 900));
+  tooWide.setGeometry(Screen().x(), Screen().y() + 10, Screen().width() + 1, 100);
+  EXPECT_TRUE(MaximizeIfOffScreen(&tooWide));
 
   QWidget named;
   EXPECT_EQ(GetWndClassName(quintptr(named.winId())), QStringLiteral("QWidget"));

@@ -28,35 +28,7 @@ bool TFakeDocsDb::SaveChildrenStructure(TQnDoc* aParentDoc, bool aRecursive) {
 }
 
 void TFakeDocsDb::SaveNewDoc(TQnDoc* aDoc, TQnDocContentDict*, bool aSaveChildren, TQnProject*, qint64 aParentId) {
-  if (FailSaveNewDoc) throw Exception(QStringLiteral("disk full"));
   Calls << QStringLiteral("SaveNewDoc(%1,%2,%3)").arg(aDoc->DocId()).arg(aSaveChildren).arg(aParentId);
-}
-
-void TFakeDocsDb::StartTrans(bool) { InTransaction = true; }
-
-void TFakeDocsDb::CommitTrans() {
-  if (InTransaction) ++Commits;
-  InTransaction = false;
-}
-
-void TFakeDocsDb::RollbackTrans() {
-  if (InTransaction) ++Rollbacks;
-  InTransaction = false;
-}
-
-void TFakeDocsDb::WrapWithTransaction(const std::function<void()>& aProc) {
-  if (InTransaction) {
-    aProc();
-    return;
-  }
-  StartTrans(false);
-  try {
-    aProc();
-  } catch (...) {
-    RollbackTrans();
-    throw;
-  }
-  CommitTrans();
 }
 
 }  // namespace qnmodeltest

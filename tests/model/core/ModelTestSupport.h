@@ -33,16 +33,13 @@ QStringList ChildTitles(const TQnDoc* aParent);
 
 // A project file in memory: ids continue from the highest one "stored"
 // (1 in a new file, so the first id handed out is 2); every call that
-// matters to the model is recorded as text; transactions are counted.
+// matters to the model is recorded as text. It has no transactions (a
+// wrapped call just runs): tests of what lands together, or not at all, use
+// the real project file (TDocsDb) in a temporary folder.
 class TFakeDocsDb : public IDocsDb {
 public:
   qint64 LastId = 1;
   QStringList Calls;
-  int Commits = 0;
-  int Rollbacks = 0;
-  bool InTransaction = false;
-  // Thrown by SaveNewDoc when set.
-  bool FailSaveNewDoc = false;
 
   bool DeleteDoc(qint64, bool) override { return true; }
   bool TagDoc(TQnDoc*, qint32) override { return true; }
@@ -52,7 +49,7 @@ public:
   bool AddDocRef(qint64, qint32, const QString&, const QString&) override { return false; }
   bool AddExternalFileToInbox(TQnDoc*) override { return false; }
   bool CloseDatabase() override { return true; }
-  void CommitTrans() override;
+  void CommitTrans() override {}
   bool DeleteDocRef(qint32) override { return false; }
   bool DeleteLabel(qint32) override { return false; }
   bool DeleteStatus(qint32) override { return false; }
@@ -62,7 +59,7 @@ public:
   bool IsProjectDbOpened() override { return true; }
   bool LoadProjectProperties(TQnProject*) override { return true; }
   bool OpenDatabase(const QString&, bool, bool) override { return true; }
-  void RollbackTrans() override;
+  void RollbackTrans() override {}
   void SaveNewDoc(TQnDoc* aDoc, TQnDocContentDict*, bool aSaveChildren, TQnProject*, qint64 aParentId) override;
   bool AddStatusList(const TQnDocStatusList&) override { return true; }
   bool AddStatus(const TQnDocStatus&) override { return true; }
@@ -76,7 +73,7 @@ public:
   QString GetDataBaseName() override { return {}; }
   QString ReadDocTagNames(qint64, const QString&) override { return {}; }
   bool UpdateStatus(const TQnDocStatus&) override { return true; }
-  bool IsInTransaction() override { return InTransaction; }
+  bool IsInTransaction() override { return false; }
   bool DoesDocMatchSearchString(TQnDoc*, const QString&, bool) override { return false; }
   bool ReadDocTags(TQnDoc*) override { return true; }
   bool ReadStatusList(TQnDocStatusList&) override { return true; }
@@ -104,7 +101,7 @@ public:
   bool SaveProjectBoolOption(const QString&, bool) override { return true; }
   bool SaveProjectIntOption(const QString&, qint32) override { return true; }
   bool SaveTabSetting(qint32, const QString&, const QString&) override { return true; }
-  void StartTrans(bool) override;
+  void StartTrans(bool) override {}
   bool UpdateDocStatus(TQnDoc*, qint32) override { return true; }
   bool UnTagDoc(TQnDoc*, qint32) override { return true; }
   bool UpdateDocLabel(TQnDoc*, qint32) override { return true; }
@@ -120,7 +117,7 @@ public:
   bool SaveDocContentFromStream(qint64, QIODevice&) override { return true; }
   bool ReadDocContentToFile(qint64, const QString&) override { return false; }
   bool SaveDocContentFromFile(qint64, const QString&) override { return true; }
-  void WrapWithTransaction(const std::function<void()>& aProc) override;
+  void WrapWithTransaction(const std::function<void()>& aProc) override { aProc(); }
   bool FullTextIndexContent(const QString&, qint32, qint64) override { return true; }
 };
 

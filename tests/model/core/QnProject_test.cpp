@@ -1,10 +1,14 @@
 // The project: default structure, built-in folders, the temporary folder,
 // names, tags and selections.
+#include "DocsDbU.h"
 #include "ModelTestSupport.h"
 #include "QnAppServicesU.h"
 #include "QnProjectU.h"
+#include "SQLite3DbU.h"
+#include "ZuMormotUtils.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -73,34 +77,76 @@ TEST_F(QnProjectTest, DefaultStructureWithIdsFromTheProjectFile) {
   EXPECT_EQ(db->LastId, 6);
 }
 
-TEST_F(QnProjectTest, InboxIsMadeAndSavedExactlyOnce) {
-  TQnDoc* drafts = new TQnDoc(prj->RootDoc());
-  drafts->SetDocType(DT::dtDraftsFolder);
-  prj->RootDoc()->AddChild(drafts, nullptr);
+namespace {
 
-  TQnDoc* inbox = prj->Inbox();
+// A real project file whose structure write fails (a full disk, say) when
+// asked to, after the new document's row was written.
+class TStructureFailingDb : public TDocsDb {
+public:
+  bool FailStructure = false;
+  bool SaveChildrenStructure(TQnDoc* aParentDoc, bool aRecursive) override {
+    if (FailStructure) throw Exception(QStringLiteral("disk full"));
+    return TDocsDb::SaveChildrenStructure(aParentDoc, aRecursive);
+  }
+};
+
+// The Inbox is saved into a real project file in a folder of the test's.
+class InboxTest : public ::testing::Test {
+protected:
+  QTemporaryDir dir;
+  QString file = dir.filePath(QStringLiteral("Saga.qnprj"));
+  std::shared_ptr<TStructureFailingDb> db = [this] {
+    auto d = std::make_shared<TStructureFailingDb>();
+    if (!d->OpenDatabase(file, true, true)) throw Exception(QStringLiteral("OpenDatabase failed"));
+    return d;
+  }();
+  TQnProject prj{file, dir.filePath(QStringLiteral("Saga_QNTempWorking.docx")), db};
+
+  // What another connection sees in the file.
+  qint64 InboxRows() {
+    TSqlDbConnection outside(file);
+    outside.Connect(true, true);
+    return SelectInt64(outside, QStringLiteral("select count(*) from Docs where DocType = %1").arg(int(DT::dtInbox)));
+  }
+  // A stored Drafts folder, so that the Inbox goes in front of something.
+  void AddDrafts() {
+    TQnDoc* drafts = new TQnDoc(prj.RootDoc());
+    drafts->SetDocType(DT::dtDraftsFolder);
+    drafts->SetDocId(db->GetNewDocId());
+    prj.RootDoc()->AddChild(drafts, nullptr);
+    db->SaveNewDoc(drafts, nullptr, false, &prj, -1);
+  }
+};
+
+}  // namespace
+
+TEST_F(InboxTest, IsMadeAndSavedExactlyOnce) {
+  AddDrafts();
+  TQnDoc* inbox = prj.Inbox();
   ASSERT_NE(inbox, nullptr);
-  EXPECT_EQ(prj->RootDoc()->FirstChild(), inbox);
+  EXPECT_EQ(prj.RootDoc()->FirstChild(), inbox);
   EXPECT_EQ(inbox->DocType(), DT::dtInbox);
   EXPECT_EQ(inbox->Title(), "Inbox");
   EXPECT_EQ(inbox->Ext(), "folder");
   EXPECT_TRUE(inbox->Expanded());
-  EXPECT_EQ(inbox->DocId(), 2);
-  EXPECT_EQ(db->Calls, QStringList({"SaveNewDoc(2,0,-1)", "SaveChildrenStructure(-1,1)"}));
-  EXPECT_EQ(db->Commits, 1) << "both writes in one transaction";
+  EXPECT_GT(inbox->DocId(), 0);
+  EXPECT_FALSE(db->IsInTransaction());
+  EXPECT_EQ(InboxRows(), 1);
 
-  EXPECT_EQ(prj->Inbox(), inbox);
-  EXPECT_EQ(db->Calls.size(), 2) << "a second call saves nothing";
+  EXPECT_EQ(prj.Inbox(), inbox);
+  EXPECT_EQ(InboxRows(), 1) << "a second call saves nothing";
 }
 
-TEST_F(QnProjectTest, InboxThatCouldNotBeSavedIsNotKept) {
-  db->FailSaveNewDoc = true;
-  EXPECT_THROW(prj->Inbox(), Exception);
-  EXPECT_FALSE(prj->RootDoc()->HasChildren(false));
-  EXPECT_EQ(db->Rollbacks, 1);
-  db->FailSaveNewDoc = false;
-  EXPECT_NE(prj->Inbox(), nullptr);
-  EXPECT_EQ(prj->RootDoc()->GetChildCount(false), 1);
+TEST_F(InboxTest, ThatCouldNotBeSavedIsNotKeptAndLeavesNoRow) {
+  db->FailStructure = true;
+  EXPECT_THROW(prj.Inbox(), Exception);
+  EXPECT_FALSE(prj.RootDoc()->HasChildren(false));
+  EXPECT_FALSE(db->IsInTransaction());
+  EXPECT_EQ(InboxRows(), 0) << "the row written before the failure is rolled back with it";
+  db->FailStructure = false;
+  EXPECT_NE(prj.Inbox(), nullptr);
+  EXPECT_EQ(prj.RootDoc()->GetChildCount(false), 1);
+  EXPECT_EQ(InboxRows(), 1);
 }
 
 TEST_F(QnProjectTest, CompileOutputIsPlacedBeforeTrash) {

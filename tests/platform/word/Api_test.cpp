@@ -1,15 +1,19 @@
 // The API as code above it sees it: WordError is an OLE exception with
-// Word's numbers, and the collections can be mocked for tests of code that
-// drives Word (retries, open calls) without a document.
+// Word's numbers, the collections can be mocked for tests of code that
+// drives Word, and the real ones behave as that code expects.
+#include "DocFixture.h"
+#include "Fixtures.h"
 #include "WordApi.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <type_traits>
+
 using namespace word;
-using ::testing::_;
-using ::testing::Return;
-using ::testing::Throw;
 
 namespace {
 
@@ -47,18 +51,35 @@ public:
   MOCK_METHOD(DocumentPtr, Add, (const AddArgs&), (override));
 };
 
-TEST(WordApi, CollectionsCanBeMocked) {
-  auto docs = std::make_shared<MockDocuments>();
-  ApplicationPtr app = Application::Create();  // owns the document
-  DocumentPtr opened = app->Documents()->Add();
-  EXPECT_CALL(*docs, OpenNoRepairDialog(_))
-      .WillOnce(Throw(WordError(WordError::CommandFailed, QStringLiteral("busy"))))
-      .WillOnce(Return(opened));
-  DocumentsPtr api = docs;
-  EXPECT_THROW(api->OpenNoRepairDialog({.FileName = QStringLiteral("x.docx")}), WordError);
-  EXPECT_EQ(api->OpenNoRepairDialog({.FileName = QStringLiteral("x.docx")}), opened);
+// Code above the layer mocks the collections in its own tests: every member
+// is virtual, so a mock of the whole interface can be made.
+static_assert(!std::is_abstract_v<MockDocuments>);
 
-  // A mock application raises events through a real AppEvents.
+TEST(WordApi, OpenNoRepairDialogRaisesForAMissingFileAndOpensARealOne) {
+  QTemporaryDir dir;
+  ApplicationPtr app = wordtest::NewApplication();
+  DocumentsPtr docs = app->Documents();
+  try {
+    docs->OpenNoRepairDialog({.FileName = dir.filePath(QStringLiteral("missing.docx"))});
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::FileNotFound);
+  }
+  EXPECT_EQ(docs->Count(), 0);
+
+  const QString path = dir.filePath(QStringLiteral("real.docx"));
+  ASSERT_TRUE(QFile::copy(wordtest::fixtures::Blank(), path));
+  DocumentPtr opened = docs->OpenNoRepairDialog({.FileName = path});
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Name(), QStringLiteral("real.docx"));
+  EXPECT_EQ(docs->Count(), 1);
+  EXPECT_EQ(docs->Item(1), opened);
+  opened->Close();
+}
+
+TEST(WordApi, EventsReachTheirHandlers) {
+  ApplicationPtr app = wordtest::NewApplication();  // owns the document
+  DocumentPtr opened = app->Documents()->Add();
   AppEvents events;
   QString seen;
   events.Connect({.DocumentOpen = [&](DocumentPtr d) { seen = d->Name(); }});

@@ -1,6 +1,7 @@
 // Saving is atomic: the modification time always moves forward, and a save
 // that fails leaves the original byte-identical with no temporary file
 // behind. The file's mode and a symbolic link to it survive a save.
+#include "DocFixture.h"
 #include "AtomicFile.h"
 #include "Fixtures.h"
 #include "WordApi.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +29,7 @@ struct HooksGuard {
 class AtomicSaveTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = Application::Create();
+  ApplicationPtr app = wordtest::NewApplication();
 
   QString Copy(const QString& name) {
     const QString path = dir.filePath(name);
@@ -139,7 +141,6 @@ TEST_F(AtomicSaveTest, UnwritableTargetsFailCleanly) {
 }
 
 TEST_F(AtomicSaveTest, ReadOnlyFolderFailsAndKeepsTheOriginal) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   QDir(dir.path()).mkdir(QStringLiteral("ro"));
   const QString path = dir.filePath(QStringLiteral("ro/r.docx"));
   QFile::copy(wordtest::fixtures::Blank(), path);
@@ -149,10 +150,13 @@ TEST_F(AtomicSaveTest, ReadOnlyFolderFailsAndKeepsTheOriginal) {
   ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("ro"))).constData(), 0500);
   doc->SetSaved(false);
   try {
+    qntest::PermissionBitsBind asUser;  // root too is refused
+    EXPECT_TRUE(asUser.Active());
     doc->Save();
     ADD_FAILURE() << "saved into a read-only folder";
   } catch (const WordError& e) {
     EXPECT_EQ(e.kind(), WordError::SaveFailed);
+    EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << e.Message().toStdString();
   }
   ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("ro"))).constData(), 0700);
   EXPECT_EQ(Bytes(path), before);

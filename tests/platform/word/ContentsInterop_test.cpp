@@ -152,7 +152,7 @@ print(json.dumps([[[text(c) for c in r.cells] for r in t.rows] for t in d.tables
 )PY";
 
 QJsonArray PythonTables(const QString& docx, QString* error) {
-  const auto r = wordtest::RunProcess(QStringLiteral("/usr/bin/python3"),
+  const auto r = wordtest::RunProcess(wordtest::Python3(),
                                       {QStringLiteral("-c"), QLatin1String(kTablesScript), docx}, 60000);
   if (r.exitCode != 0) *error = QString::fromUtf8(r.err);
   return QJsonDocument::fromJson(r.out).array();
@@ -171,7 +171,7 @@ TEST(ContentsInterop, AReportTableFilledThroughTheApiReadsInPythonDocxAndLibreOf
   QN_REQUIRE_TOOLS(wordtest::MissingSoffice() + wordtest::MissingPythonDocx());
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("report.docx"));
-  const auto made = wordtest::RunProcess(QStringLiteral("/usr/bin/python3"),
+  const auto made = wordtest::RunProcess(wordtest::Python3(),
                                          {QStringLiteral("-c"), QLatin1String(kTemplateScript), path}, 60000);
   ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 

@@ -45,7 +45,7 @@ TEST(ConverterInterop, OtherFormatsRoundTrip) {
   const QString pandoc = wordtest::fixtures::Pandoc(&reason);
   QN_REQUIRE_TOOLS(reason + wordtest::MissingSoffice());
   QTemporaryDir dir;
-  auto app = Application::Create();
+  auto app = wordtest::ConvertingApplication();
 
   // Written through LibreOffice from a native document.
   DocumentPtr source = app->Documents()->Open({.FileName = pandoc, .ReadOnly = true});
@@ -105,7 +105,7 @@ TEST(ConverterInterop, OtherFormatsRoundTrip) {
 TEST(ConverterInterop, Word2003BlankDocumentIsADocFile) {
   QN_REQUIRE_TOOLS(wordtest::MissingSoffice());
   QTemporaryDir dir;
-  auto app = Application::Create({.version = QStringLiteral("11.0")});
+  auto app = wordtest::ConvertingApplication({.version = QStringLiteral("11.0")});
   EXPECT_EQ(app->FileConverters()->Count(), 11);
   const QString blank = dir.filePath(QStringLiteral("blank.doc"));
   DocumentPtr doc = app->Documents()->Add({.NewTemplate = false, .DocumentType = 0, .Visible = false});

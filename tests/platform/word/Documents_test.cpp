@@ -1,6 +1,7 @@
 // Application, Documents and Document: opening, adding, names, the active
 // document, Saved and ReadOnly, Save and SaveAs in the native formats, and
 // the document properties written at save.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "OfficeTools.h"
 #include "Package.h"
@@ -23,7 +24,7 @@ namespace {
 class DocumentsTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = Application::Create();
+  ApplicationPtr app = wordtest::NewApplication();
 
   QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -107,7 +108,7 @@ TEST_F(DocumentsTest, AddNamesDocumentsPerApplication) {
   EXPECT_EQ(d1->Path(), QString());
   EXPECT_EQ(d2->Name(), QStringLiteral("Document2"));
   EXPECT_TRUE(d1->Saved());
-  EXPECT_EQ(Application::Create()->Documents()->Add()->Name(), QStringLiteral("Document1"));
+  EXPECT_EQ(wordtest::NewApplication()->Documents()->Add()->Name(), QStringLiteral("Document1"));
   EXPECT_EQ(KindOf([&] { app->Documents()->Add({.DocumentType = 1}); }), WordError::NotAvailable);
 }
 
@@ -292,6 +293,7 @@ TEST_F(DocumentsTest, ConnectAndQuit) {
   EXPECT_EQ(Application::ProcessInstance(), nullptr);
   ApplicationConfig config;
   config.version = QStringLiteral("11.0");
+  config.sofficePath = QStringLiteral("-");  // no converter: the test needs none
   auto host = Application::Create(config);
   Application::SetProcessInstance(host);
   EXPECT_EQ(Application::Connect(true), host);

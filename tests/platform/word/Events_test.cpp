@@ -1,5 +1,6 @@
 // Application events (order, cancel, the error sink, detaching handlers)
 // and the lifetimes of documents and their handles.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "WordApi.h"
 
@@ -16,7 +17,7 @@ namespace {
 class EventsTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = Application::Create();
+  ApplicationPtr app = wordtest::NewApplication();
   std::shared_ptr<HeadlessWindowHost> host = std::make_shared<HeadlessWindowHost>();
   QStringList log;
   int token = 0;
@@ -211,6 +212,7 @@ TEST_F(EventsTest, EveryHandleOfAClosedDocumentRaisesObjectDeleted) {
   EXPECT_EQ(window->Document(), doc);
   ASSERT_TRUE(doc->Close());
   EXPECT_TRUE(doc->IsClosed());
+  const QString never = dir.filePath(QStringLiteral("never.docx"));
   const std::vector<std::pair<const char*, std::function<void()>>> calls = {
       {"FullName", [&] { doc->FullName(); }},
       {"Name", [&] { doc->Name(); }},
@@ -231,7 +233,7 @@ TEST_F(EventsTest, EveryHandleOfAClosedDocumentRaisesObjectDeleted) {
       {"ActiveWindow", [&] { doc->ActiveWindow(); }},
       {"Activate", [&] { doc->Activate(); }},
       {"Save", [&] { doc->Save(); }},
-      {"SaveAs", [&] { doc->SaveAs({.FileName = QStringLiteral("/tmp/never.docx")}); }},
+      {"SaveAs", [&] { doc->SaveAs({.FileName = never}); }},
       {"Close", [&] { doc->Close(); }},
       {"SaveFromUi", [&] { doc->SaveFromUi(false); }},
       {"Stats", [&] { doc->Stats(); }},
@@ -250,14 +252,14 @@ TEST_F(EventsTest, EveryHandleOfAClosedDocumentRaisesObjectDeleted) {
       EXPECT_EQ(e.Message(), QStringLiteral("The object has been deleted.")) << name;
     }
   }
-  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/never.docx")));
+  EXPECT_FALSE(QFileInfo::exists(never));
 }
 
 TEST_F(EventsTest, DocumentsOutliveTheirApplicationAsClosedShells) {
   DocumentPtr doc;
   WindowPtr window;
   {
-    ApplicationPtr other = Application::Create();
+    ApplicationPtr other = wordtest::NewApplication();
     doc = other->Documents()->Add();
     window = doc->ActiveWindow();
   }

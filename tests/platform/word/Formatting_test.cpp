@@ -146,7 +146,7 @@ TEST(Font, SurvivesSaveAndReopen) {
     f.doc->Range(0, 5)->ParagraphFormat()->SetAlignment(wd::wdAlignParagraphRight);
     ASSERT_TRUE(f.doc->SaveAs({.FileName = path}));
   }
-  auto app = Application::Create();
+  auto app = wordtest::NewApplication();
   DocumentPtr doc = app->Documents()->Open({.FileName = path});
   EXPECT_EQ(doc->Content()->Text(), QStringLiteral("plain bold red\r"));
   EXPECT_EQ(doc->Range(6, 10)->Font()->Bold(), -1);

@@ -1,6 +1,7 @@
 // Outside tools judge what the layer writes: LibreOffice opens and converts
 // it, python-docx reads it. Kept to a few tests, each converting many files
 // in one LibreOffice start.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "OfficeTools.h"
 #include "PackageValidator.h"
@@ -54,7 +55,7 @@ TEST(Interop, SavedCopiesReadTheSameAsTheirSources) {
   sources << wordtest::fixtures::Blank();
 
   QTemporaryDir dir;
-  auto app = Application::Create();
+  auto app = wordtest::NewApplication();
   QStringList copies;
   for (int i = 0; i < sources.size(); ++i) {
     DocumentPtr doc = app->Documents()->Open({.FileName = sources[i], .ReadOnly = true});

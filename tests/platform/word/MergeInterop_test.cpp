@@ -3,6 +3,7 @@
 // (a file loaded into an emptied document and stored back) keeps what
 // LibreOffice and python-docx see; compiling several files gives their
 // concatenation; nothing invalid is written.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "MergeSources.h"
 #include "OfficeTools.h"
@@ -50,7 +51,7 @@ TEST(MergeInterop, WorkingDocumentCycleKeepsWhatOtherReadersSee) {
   QTemporaryDir dir;
   const Inputs in = AllInputs(dir.path());
   QN_REQUIRE_TOOLS(in.missing + wordtest::MissingSoffice() + wordtest::MissingPythonDocx());
-  auto app = Application::Create();
+  auto app = wordtest::NewApplication();
   QStringList outs;
   for (int i = 0; i < in.paths.size(); ++i) {
     SCOPED_TRACE(in.paths[i].toStdString());
@@ -82,7 +83,7 @@ TEST(MergeInterop, CompilingFilesGivesTheirConcatenation) {
   QTemporaryDir dir;
   const Inputs in = AllInputs(dir.path());
   QN_REQUIRE_TOOLS(in.missing + wordtest::MissingPythonDocx() + wordtest::MissingSoffice());
-  auto app = Application::Create();
+  auto app = wordtest::NewApplication();
   DocumentPtr doc = app->Documents()->Add();
   QJsonArray expected;
   for (const QString& path : in.paths) {
@@ -118,7 +119,7 @@ TEST(MergeInterop, OtherFormatsAreInsertedThroughTheConverter) {
   QString error = wordtest::libreoffice::Convert({rich}, QStringLiteral("odt:writer8"), dir.path());
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   const QString odt = dir.filePath(QStringLiteral("rich.odt"));
-  auto app = Application::Create();
+  auto app = wordtest::ConvertingApplication();
   DocumentPtr doc = app->Documents()->Add();
   doc->Range(0, 0)->InsertFile({.FileName = odt});
   const QString out = dir.filePath(QStringLiteral("from-odt.docx"));
@@ -145,7 +146,7 @@ TEST(MergeInterop, SplitThenCompileIsTheIdentity) {
   QTemporaryDir dir;
   const Inputs in = AllInputs(dir.path());
   QN_REQUIRE_TOOLS(in.missing + wordtest::MissingSoffice());
-  auto app = Application::Create();
+  auto app = wordtest::NewApplication();
   QStringList outs;
   for (int i = 0; i < in.paths.size(); ++i) {
     SCOPED_TRACE(in.paths[i].toStdString());

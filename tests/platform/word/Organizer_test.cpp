@@ -1,6 +1,7 @@
 // Application.OrganizerCopy for styles: replacing a style keeps the
 // target's id, what a style builds on and the lists it uses come along,
 // and the refusals.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "MergeSources.h"
 #include "Package.h"
@@ -19,7 +20,7 @@ namespace {
 class OrganizerTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = Application::Create();
+  ApplicationPtr app = wordtest::NewApplication();
   QString Path(const QString& name) const { return dir.filePath(name); }
 
   // The blank document whose "heading 1" has a localized id and is red.

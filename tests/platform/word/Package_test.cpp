@@ -1,5 +1,6 @@
 // The package layer: part names, content types, relationships, lazy parts,
 // raw copies of untouched parts, limits, and the table of damaged files.
+#include "DocFixture.h"
 #include "Fixtures.h"
 #include "OfficeTools.h"
 #include "Package.h"
@@ -151,7 +152,7 @@ TEST(PackageRoundTrip, UntouchedPartsAreCopiedRaw) {
                           {"libreoffice", wordtest::fixtures::LibreOffice},
                           {"python-docx", wordtest::fixtures::PythonDocx}};
   QTemporaryDir dir;
-  auto app = Application::Create();
+  auto app = wordtest::NewApplication();
   QString missing;
   for (const Input& in : inputs) {
     QString reason;

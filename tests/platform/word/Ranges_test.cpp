@@ -323,7 +323,7 @@ TEST(Ranges, RandomEditsKeepTheInvariants) {
       ASSERT_TRUE(f.doc->SaveAs({.FileName = path}));
       const auto report = wordtest::ValidatePackage(path);
       ASSERT_TRUE(report.Ok()) << report.ToString().toStdString();
-      auto app = Application::Create();
+      auto app = wordtest::NewApplication();
       DocumentPtr reopened = app->Documents()->Open({.FileName = path});
       ASSERT_EQ(Esc(reopened->Content()->Text()), Esc(text));
       reopened->Close();

@@ -45,7 +45,7 @@ print(json.dumps(out))
 )PY";
 
 QJsonArray PythonDocxSections(const QString& path, QString* error) {
-  const auto r = wordtest::RunProcess(QStringLiteral("/usr/bin/python3"),
+  const auto r = wordtest::RunProcess(wordtest::Python3(),
                                       {QStringLiteral("-c"), QLatin1String(kSectionsScript), path}, 60000);
   if (r.exitCode != 0) *error = QString::fromUtf8(r.err);
   return QJsonDocument::fromJson(r.out).array();

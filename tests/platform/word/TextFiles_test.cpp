@@ -1,5 +1,6 @@
 // Plain-text files: encodings, lines, the story's character model, and
 // opening and saving .txt documents.
+#include "DocFixture.h"
 #include "Package.h"
 #include "StoryText.h"
 #include "TextFile.h"
@@ -122,7 +123,7 @@ TEST(StoryText, FollowsTheCharacterModel) {
 class TextDocumentTest : public ::testing::Test {
 protected:
   QTemporaryDir dir;
-  ApplicationPtr app = Application::Create();
+  ApplicationPtr app = wordtest::NewApplication();
   QString Path(const QString& name) const { return dir.filePath(name); }
 
   // The paragraphs of a saved .docx, as the story walker sees them.

@@ -19,12 +19,15 @@ namespace wordtest::fixtures {
 namespace {
 
 // Makes Dir()/<base>-<hash of what it is made from>.docx once: make(tempPath)
-// writes it, returning "" or an error. The hash keeps a changed generator
-// from reusing an old file.
-QString Cached(const QString& base, const QByteArray& inputs, QString* reason,
+// writes it, returning "" or an error. The hash covers the inputs and the
+// versions of the tools that make the file, so neither a changed generator
+// nor an upgraded tool reuses an old file.
+QString Cached(const QString& base, const QByteArray& inputs, std::initializer_list<Tool> tools, QString* reason,
                const std::function<QString(const QString&)>& make) {
+  QByteArray key = inputs;
+  for (Tool tool : tools) key += '\0' + ToolVersion(tool);
   const QString name = base + QLatin1Char('-') +
-                       QString::fromLatin1(QCryptographicHash::hash(inputs, QCryptographicHash::Sha1).toHex().left(10)) +
+                       QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(10)) +
                        QStringLiteral(".docx");
   const QString path = Dir() + QLatin1Char('/') + name;
   QLockFile lock(path + QStringLiteral(".lock"));
@@ -116,7 +119,7 @@ QString Pandoc(QString* reason) {
     if (reason) *reason = why;
     return {};
   }
-  return Cached(QStringLiteral("pandoc"), Markdown().toUtf8() + Png(), reason, [](const QString& out) {
+  return Cached(QStringLiteral("pandoc"), Markdown().toUtf8() + Png(), {Tool::Pandoc}, reason, [](const QString& out) {
     QTemporaryDir work;
     QFile md(work.filePath(QStringLiteral("in.md")));
     md.open(QIODevice::WriteOnly);
@@ -141,7 +144,7 @@ QString LibreOffice(QString* reason) {
     if (reason) *reason = why;
     return {};
   }
-  return Cached(QStringLiteral("libreoffice"), source.toUtf8(), reason, [&](const QString& out) {
+  return Cached(QStringLiteral("libreoffice"), source.toUtf8(), {Tool::Soffice}, reason, [&](const QString& out) {
     QTemporaryDir outDir;
     const QString error = libreoffice::Convert({source}, QStringLiteral("docx:MS Word 2007 XML"), outDir.path());
     if (!error.isEmpty()) return error;
@@ -155,8 +158,8 @@ QString PythonDocx(QString* reason) {
     if (reason) *reason = why;
     return {};
   }
-  return Cached(QStringLiteral("python-docx"), QByteArray(kPythonDocxScript), reason, [](const QString& out) {
-    const ProcessResult r = RunProcess(QStringLiteral("/usr/bin/python3"),
+  return Cached(QStringLiteral("python-docx"), QByteArray(kPythonDocxScript), {Tool::PythonDocx}, reason, [](const QString& out) {
+    const ProcessResult r = RunProcess(Python3(),
                                        {QStringLiteral("-c"), QLatin1String(kPythonDocxScript), out}, 60000);
     return r.exitCode == 0 ? QString() : QStringLiteral("python-docx failed: ") + QString::fromUtf8(r.err);
   });

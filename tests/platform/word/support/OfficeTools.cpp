@@ -19,8 +19,6 @@ namespace wordtest {
 
 namespace {
 
-const char* kPython = "/usr/bin/python3";  // python-docx is a Debian package, not a pyenv one
-
 QString Soffice() {
   for (const char* name : {"soffice", "libreoffice"}) {
     const QString found = QStandardPaths::findExecutable(QLatin1String(name));
@@ -50,7 +48,30 @@ print(json.dumps(out))
 
 }  // namespace
 
+QString Python3() {
+  // python-docx usually comes as a system package, which a python3 earlier
+  // on the PATH (a pyenv shim, a virtual environment) may not see.
+  static const QString found = [] {
+    QString first;
+    for (const QString& dir : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+      const QString candidate = QStandardPaths::findExecutable(QStringLiteral("python3"), {dir});
+      if (candidate.isEmpty()) continue;
+      if (first.isEmpty()) first = candidate;
+      if (RunProcess(candidate, {QStringLiteral("-c"), QStringLiteral("import docx")}, 30000).exitCode == 0)
+        return candidate;
+    }
+    return first;
+  }();
+  return found;
+}
+
 bool InteropRequired() { return qEnvironmentVariable("QN_REQUIRE_INTEROP") == QLatin1String("1"); }
+
+word::ApplicationPtr ConvertingApplication(word::ApplicationConfig config) {
+  const QString soffice = Soffice();
+  config.sofficePath = soffice.isEmpty() ? QStringLiteral("-") : soffice;
+  return word::Application::Create(config);
+}
 
 QString MissingSoffice() {
   return Soffice().isEmpty() ? QStringLiteral("LibreOffice (soffice) is not installed: scripts/setup.sh installs "
@@ -66,12 +87,44 @@ QString MissingPandoc() {
 
 QString MissingPythonDocx() {
   static const QString reason = [] {
-    if (!QFileInfo(QLatin1String(kPython)).isExecutable()) return QStringLiteral("/usr/bin/python3 is missing");
-    const ProcessResult r = RunProcess(QLatin1String(kPython), {QStringLiteral("-c"), QStringLiteral("import docx")}, 30000);
+    if (Python3().isEmpty()) return QStringLiteral("python3 is not on the PATH");
+    const ProcessResult r = RunProcess(Python3(), {QStringLiteral("-c"), QStringLiteral("import docx")}, 30000);
     return r.exitCode == 0 ? QString()
-                           : QStringLiteral("python3-docx is not installed: scripts/setup.sh installs it");
+                           : QStringLiteral("%1 cannot import docx: scripts/setup.sh installs python3-docx")
+                                 .arg(Python3());
   }();
   return reason;
+}
+
+QByteArray ToolVersion(Tool tool) {
+  auto ask = [](const QString& program, const QStringList& args) {
+    if (program.isEmpty()) return QByteArray();
+    const ProcessResult r = RunProcess(program, args, 60000);
+    return r.exitCode == 0 ? r.out.trimmed() : QByteArray();
+  };
+  switch (tool) {
+    case Tool::Pandoc: {
+      static const QByteArray v = ask(QStandardPaths::findExecutable(QStringLiteral("pandoc")), {QStringLiteral("--version")});
+      return v;
+    }
+    case Tool::Soffice: {
+      static const QByteArray v = ask(Soffice(), {QStringLiteral("--version")});
+      return v;
+    }
+    case Tool::PythonDocx: {
+      static const QByteArray v = ask(Python3(), {QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, docx
+try:
+    from importlib.metadata import version
+    v = version("python-docx")
+except Exception:
+    v = getattr(docx, "__version__", "")
+print(sys.version, v, docx.__file__)
+)PY")});
+      return v;
+    }
+  }
+  return {};
 }
 
 ProcessResult RunProcess(const QString& program, const QStringList& args, int timeoutMs, const QString& workDir) {
@@ -241,7 +294,7 @@ QStringList Models(const QStringList& inputs, QString* error) {
 namespace pythondocx {
 
 QJsonObject View(const QString& docx, QString* error) {
-  const ProcessResult r = RunProcess(QLatin1String(kPython), {QStringLiteral("-c"), QLatin1String(kViewScript), docx}, 60000);
+  const ProcessResult r = RunProcess(Python3(), {QStringLiteral("-c"), QLatin1String(kViewScript), docx}, 60000);
   if (r.exitCode != 0) {
     if (error) *error = QString::fromUtf8(r.err);
     return {};

@@ -4,6 +4,8 @@
 // QN_REQUIRE_INTEROP=1 (CI), which turns the skip into a failure.
 #pragma once
 
+#include "WordApi.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,10 @@
 namespace wordtest {
 
 bool InteropRequired();
+
+// The first python3 on the PATH that can import docx, else the first one
+// (looked up once); empty when there is none.
+QString Python3();
 
 // Skips (or fails under QN_REQUIRE_INTEROP=1) when reason is not empty.
 #define QN_REQUIRE_TOOLS(reason)                                                   \
@@ -24,10 +30,20 @@ bool InteropRequired();
     }                                                                              \
   } while (0)
 
+// An application whose converter is the LibreOffice found here, named
+// explicitly, so that a test converts with the tool it checked for.
+word::ApplicationPtr ConvertingApplication(word::ApplicationConfig config = {});
+
 // "" when the tool is usable, else why not.
 QString MissingSoffice();
 QString MissingPandoc();
 QString MissingPythonDocx();
+
+// What a tool says of its version, asked once per process (empty when it
+// cannot be run). Fixtures a tool made are keyed by it, so an upgraded tool
+// makes them afresh.
+enum class Tool { Pandoc, Soffice, PythonDocx };
+QByteArray ToolVersion(Tool tool);
 
 struct ProcessResult {
   int exitCode = -1;

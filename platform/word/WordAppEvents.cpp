@@ -1,4 +1,4 @@
-#include "AppEvents.h"
+#include "WordAppEvents.h"
 
 #include "SysUtilsU.h"
 
