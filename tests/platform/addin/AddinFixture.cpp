@@ -40,11 +40,14 @@ com::HRESULT AddinFixture::Connect(const QString& version) {
     app = word::Application::Create(word::ApplicationConfig{version});
     site = std::make_unique<addin::RecordingSite>(app);
   }
+  if (!connection) Create();
+  return connection->OnConnection({app, com::ConnectMode::Startup, site.get(), kProgId});
+}
+
+void AddinFixture::Create() {
   auto decl = addin::MakeClassDecl<testaddin::TestAddinModule>(server, kClsid, kProgId, QStringLiteral("TTestAddin"));
   auto* unk = decl.create();
   connection = static_cast<addin::ModuleObject*>(static_cast<com::IAddinConnection*>(unk));
-  const com::HRESULT hr = connection->OnConnection({app, com::ConnectMode::Startup, site.get(), kProgId});
-  return hr;
 }
 
 void AddinFixture::Disconnect() {

@@ -28,7 +28,9 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // A new connection object, connected; false when OnConnection failed.
+  // A new connection object (its module created, not yet connected).
+  void Create();
+  // Connects the created object, or a new one; the result of OnConnection.
   com::HRESULT Connect(const QString& version = QStringLiteral("16.0"));
   void Disconnect();
   testaddin::TestAddinModule& Module() const;
