@@ -27,8 +27,8 @@ IErrorFunnel* TaskPane::MessageFunnel() const { return FManager; }
 bool TaskPane::WindowMessage(uint32_t, intptr_t, const MessageArg&) { return false; }
 
 bool TaskPane::guard(const char* where, const std::function<void()>& f) {
-  return GuardWith(FManager, QStringLiteral("%1.%2").arg(QString::fromLatin1(metaObject()->className()),
-                                                        QLatin1String(where)), f);
+  const QString cls = FManager ? Kind().paneClassName : QString::fromLatin1(metaObject()->className());
+  return GuardWith(FManager, cls + u'.' + QLatin1String(where), f);
 }
 
 // OnShow now; OnADXAfterShow once the caller's work is done, as a queued
