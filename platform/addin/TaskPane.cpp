@@ -34,7 +34,9 @@ bool TaskPane::guard(const char* where, const std::function<void()>& f) {
 // OnShow now; OnADXAfterShow once the caller's work is done, as a queued
 // call to the pane itself (dropped if the pane is deleted first).
 void TaskPane::showing() {
+  QPointer<TaskPane> self(this);
   guard("OnShow", [this] { OnShow(); });
+  if (!self) return;  // the handler closed its window
   QMetaObject::invokeMethod(this, [this] { guard("OnADXAfterShow", [this] { OnADXAfterShow(); }); },
                             Qt::QueuedConnection);
 }
@@ -67,8 +69,10 @@ void TaskPane::setEntered(bool on) {
 void TaskPane::focusMoved(QWidget* now) { setEntered(now && (now == this || isAncestorOf(now))); }
 
 void TaskPane::Activate() {
+  QPointer<TaskPane> self(this);
   SetRegionState(RegionState::Normal);
   Show();
+  if (!self) return;
   if (AddinModule* m = Module(); m && m->Site())
     if (QWidget* frame = m->Site()->FrameOf(FWindow)) {
       frame->raise();
@@ -84,8 +88,8 @@ void TaskPane::Activate() {
       }
   }
   (target ? target : this)->setFocus(Qt::OtherFocusReason);
-  setEntered(true);
-  guard("OnActivate", [this] { OnActivate(); });
+  if (self) setEntered(true);
+  if (self) guard("OnActivate", [this] { OnActivate(); });
 }
 
 void TaskPane::SetRegionState(RegionState state) {
@@ -110,7 +114,8 @@ void TaskPane::Highlight() {
 
 void TaskPane::UserClickedClose() {
   bool closeForm = true;
-  if (guard("OnADXCloseButtonClick", [&] { OnADXCloseButtonClick(closeForm); }) && closeForm) Hide();
+  QPointer<TaskPane> self(this);
+  if (guard("OnADXCloseButtonClick", [&] { OnADXCloseButtonClick(closeForm); }) && closeForm && self) Hide();
 }
 
 void TaskPane::UserClickedRestore() { Activate(); }
