@@ -37,7 +37,9 @@ void AddinFixture::TearDown() {
 com::HRESULT AddinFixture::Connect(const QString& version) {
   if (version != app->Version()) {
     site.reset();
-    app = word::Application::Create(word::ApplicationConfig{version});
+    word::ApplicationConfig config;
+    config.version = version;
+    app = word::Application::Create(config);
     site = std::make_unique<addin::RecordingSite>(app);
   }
   if (!connection) Create();

@@ -12,6 +12,17 @@ using testaddin::kTop;
 
 namespace {
 
+// A pane that starts hidden, as panes shown only on demand do.
+class QuietPane : public addin::TaskPane {
+public:
+  QuietPane() { SetInitiallyVisible(false); }
+  int shows = 0, afterShows = 0;
+
+protected:
+  void OnShow() override { ++shows; }
+  void OnADXAfterShow() override { ++afterShows; }
+};
+
 class PanesTest : public AddinFixture {
 protected:
   QStringList Classes(int kind) {
@@ -164,6 +175,27 @@ TEST_F(PanesTest, ShowKindCreatesTheMissingInstanceOfTheActiveWindowAndShowsIt) 
   EXPECT_TRUE(top->Visible());
   EXPECT_EQ(Panes().ShowKind(kTop), top);  // not made twice
   EXPECT_EQ(Classes(kTop).size(), 1);
+}
+
+TEST_F(PanesTest, APaneHiddenAtCreationIsNotShownUntilAsked) {
+  int tag = 0;
+  addin::PaneClassRegistry::Register("TQuietPane", [] { return new QuietPane; }, &tag);
+  ASSERT_EQ(Connect(), com::S_OK);
+  const int kind = Panes().AddKind({"TQuietPane", addin::PanePosition::Bottom, {addin::PanePosition::Bottom}, 0});
+  NewDocument();
+  auto* pane = static_cast<QuietPane*>(Panes().CurrentTaskPaneInstance(kind));
+  ASSERT_NE(pane, nullptr);
+  Drain();
+  EXPECT_FALSE(pane->Visible());
+  EXPECT_EQ(pane->shows + pane->afterShows, 0);
+  EXPECT_EQ(site->AttachedPanes().count(pane), 1);  // attached all the same
+  EXPECT_EQ(Panes().ShowKind(kind), pane);
+  EXPECT_EQ(pane->shows, 1);
+  EXPECT_EQ(pane->afterShows, 0);
+  Drain();
+  EXPECT_EQ(pane->afterShows, 1);
+  Disconnect();
+  addin::PaneClassRegistry::UnregisterAll(&tag);
 }
 
 TEST_F(PanesTest, ClassesOfOneLibraryAreRemovedTogether) {
