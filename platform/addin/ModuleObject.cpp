@@ -20,7 +20,12 @@ word::WindowPtr activeWindow(const word::ApplicationPtr& app) {
 ModuleObject::ModuleObject(com::ComServer& server, const std::function<AddinModule*()>& make)
     : FLife(server), FModule(ModuleLife::Create(make)) {}
 
-ModuleObject::~ModuleObject() { ModuleLife::Destroy(std::move(FModule)); }
+// A host that lets go without disconnecting must not leave Word or the site
+// holding handlers into a freed module.
+ModuleObject::~ModuleObject() {
+  undoConnection();
+  ModuleLife::Destroy(std::move(FModule));
+}
 
 com::HRESULT ModuleObject::QueryInterface(const com::Guid& iid, void** out) {
   if (!out) return com::E_POINTER;

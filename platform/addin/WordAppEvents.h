@@ -16,6 +16,11 @@ class IErrorFunnel;
 
 class WordAppEvents {
 public:
+  WordAppEvents() = default;
+  WordAppEvents(const WordAppEvents&) = delete;
+  WordAppEvents& operator=(const WordAppEvents&) = delete;
+  ~WordAppEvents() { Disconnect(); }
+
   // Word's declaration order.
   std::function<void()> Quit;
   std::function<void()> DocumentChange;

@@ -119,4 +119,18 @@ TEST_F(ConnectionTest, AFailingInitialisationIsReportedAndUndone) {
   EXPECT_EQ(server.CanUnloadNow(), com::S_OK);
 }
 
+TEST_F(ConnectionTest, AFinalReleaseWithoutDisconnectionLeavesNothingBehind) {
+  NewDocument();
+  ASSERT_EQ(Connect(), com::S_OK);
+  connection->Release();
+  connection = nullptr;
+  EXPECT_EQ(site->ListenerCount(), 0);
+  EXPECT_TRUE(site->Installed().isEmpty());
+  EXPECT_TRUE(site->AttachedPanes().isEmpty());
+  ClearTrace();
+  NewDocument();  // no handler into the freed module runs
+  EXPECT_TRUE(AddinTrace().isEmpty());
+  EXPECT_EQ(server.CanUnloadNow(), com::S_OK);
+}
+
 }  // namespace
