@@ -29,6 +29,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace word {
@@ -249,6 +250,11 @@ public:
 
 // ------------------------------------------------------------ document
 
+// host: the dialogs a Save or Close from the host's user interface may need.
+using SaveTargetPrompt = std::function<std::optional<QString>(const DocumentPtr&)>;  // Save As: a file, or nullopt
+enum class SavePrompt { Save, DontSave, Cancel };                                   // "Save changes?"
+using SaveChoicePrompt = std::function<SavePrompt(const DocumentPtr&)>;
+
 class Document {
 public:
   virtual ~Document() = default;
@@ -298,6 +304,18 @@ public:
   // saveAsTarget when given (without raising the event again) and otherwise
   // only reports that the host may go on with its dialog.
   virtual bool SaveFromUi(bool saveAsUi, std::optional<SaveAsArgs> saveAsTarget = std::nullopt) = 0;
+  // host: the Save and Save As commands in Word's order. DocumentBeforeSave
+  // comes first, with SaveAsUI also true for a document never saved; a cancel
+  // returns false. When SaveAsUI is true after the handlers (one may set it),
+  // askTarget (the host's dialog) names the file; nullopt returns false,
+  // otherwise the document is written there without a second event.
+  virtual bool SaveFromUi(bool saveAsUi, const SaveTargetPrompt& askTarget) = 0;
+  // host: the Close command in Word's order. DocumentBeforeClose comes first;
+  // a cancel returns false. Then, for a modified document, askSave decides:
+  // Save goes through SaveFromUi(false, askTarget) and a cancelled save keeps
+  // the document open (false); DontSave closes without saving; Cancel keeps
+  // it open (false). A save that fails raises and leaves it open.
+  virtual bool CloseFromUi(const SaveChoicePrompt& askSave, const SaveTargetPrompt& askTarget) = 0;
   virtual InsertReport LastInsertReport() = 0;
   virtual QVector<RunInfo> ParagraphRuns(int index) = 0;
   virtual IndexStats Stats() = 0;

@@ -447,17 +447,57 @@ bool DocumentImpl::SaveFromUi(bool saveAsUi, std::optional<SaveAsArgs> saveAsTar
   return true;
 }
 
+// Word raises the event before its Save As dialog, so a handler can refuse
+// (or ask for) the dialog before the user sees it.
+bool DocumentImpl::SaveFromUi(bool saveAsUi, const SaveTargetPrompt& askTarget) {
+  bool ui = saveAsUi || !S().hasFile;
+  if (RaiseBeforeSave(ui)) return false;
+  if (!ui) return SaveInPlace();
+  const std::optional<QString> target = askTarget ? askTarget(shared_from_this()) : std::nullopt;
+  if (!target) return false;
+  SaveAsArgs args;
+  args.FileName = *target;
+  SaveAsNoEvent(args);
+  return true;
+}
+
 // ---------------------------------------------------------------- closing
 
-bool DocumentImpl::Close(std::optional<int> SaveChanges) {
+std::optional<bool> DocumentImpl::AskBeforeClose() {
   S();
   auto app = App();
-  auto self = shared_from_this();
-  if (app && app->Events().RaiseDocumentBeforeClose(self)) return IsClosed();
+  if (app && app->Events().RaiseDocumentBeforeClose(shared_from_this())) return IsClosed();
   if (IsClosed()) return true;  // a handler closed it meanwhile
-  if (SaveChanges.value_or(wd::wdDoNotSaveChanges) == wd::wdSaveChanges && !S().saved && !Save()) return false;
-  if (app) app->CloseDocument(self);
+  return std::nullopt;
+}
+
+void DocumentImpl::CloseNow() {
+  if (auto app = App()) app->CloseDocument(shared_from_this());
   else Free();
+}
+
+bool DocumentImpl::Close(std::optional<int> SaveChanges) {
+  if (auto done = AskBeforeClose()) return *done;
+  if (SaveChanges.value_or(wd::wdDoNotSaveChanges) == wd::wdSaveChanges && !S().saved && !Save()) return false;
+  CloseNow();
+  return true;
+}
+
+// Word asks its handlers before it asks the user: an add-in that refuses the
+// close does so before any prompt appears.
+bool DocumentImpl::CloseFromUi(const SaveChoicePrompt& askSave, const SaveTargetPrompt& askTarget) {
+  if (auto done = AskBeforeClose()) return *done;
+  if (!S().saved) {
+    switch (askSave ? askSave(shared_from_this()) : SavePrompt::Cancel) {
+      case SavePrompt::Cancel: return false;
+      case SavePrompt::DontSave: break;
+      case SavePrompt::Save:
+        if (!SaveFromUi(false, askTarget)) return false;
+        if (IsClosed()) return true;
+        break;
+    }
+  }
+  CloseNow();
   return true;
 }
 

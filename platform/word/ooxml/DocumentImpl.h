@@ -93,6 +93,8 @@ public:
 
   bool IsClosed() override { return !FState; }
   bool SaveFromUi(bool saveAsUi, std::optional<SaveAsArgs> saveAsTarget) override;
+  bool SaveFromUi(bool saveAsUi, const SaveTargetPrompt& askTarget) override;
+  bool CloseFromUi(const SaveChoicePrompt& askSave, const SaveTargetPrompt& askTarget) override;
   InsertReport LastInsertReport() override;
   QVector<RunInfo> ParagraphRuns(int index) override;
   IndexStats Stats() override;
@@ -121,6 +123,10 @@ public:
 private:
   bool RaiseBeforeSave(bool& saveAsUi);
   bool SaveInPlace();
+  // DocumentBeforeClose: the result when the close ends there (cancelled, or
+  // closed by a handler), nullopt when it goes on.
+  std::optional<bool> AskBeforeClose();
+  void CloseNow();
   void SaveAsNoEvent(const SaveAsArgs& args);
   void WriteTo(const QString& target, int format, std::optional<text::Encoding> encoding);
 

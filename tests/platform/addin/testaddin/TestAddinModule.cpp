@@ -1,0 +1,171 @@
+#include "TestAddinModule.h"
+
+#include "PaneClassRegistry.h"
+#include "SysUtilsU.h"
+#include "Trace.h"
+#include "WordApi.h"
+#include "registry/Registry.h"
+
+namespace testaddin {
+
+using namespace addin;
+
+QString SwitchKey() { return QStringLiteral("\\Software\\Quillnest\\TestAddin"); }
+
+bool SwitchOn(const QString& name) {
+  qn::TRegistry reg;
+  return reg.OpenKeyReadOnly(SwitchKey()) && reg.ValueExists(name) && reg.ReadInteger(name) == 1;
+}
+
+void ThrowIfAsked(const QString& handler) {
+  qn::TRegistry reg;
+  if (!reg.OpenKey(SwitchKey(), false) || !reg.ValueExists(QStringLiteral("ThrowIn"))) return;
+  if (reg.ReadString(QStringLiteral("ThrowIn")) != handler) return;
+  reg.DeleteValue(QStringLiteral("ThrowIn"));
+  throw EInvalidOperation(QStringLiteral("TestAddin fails in %1").arg(handler));
+}
+
+namespace {
+void T(const QString& line) { com::Trace::Add(QStringLiteral("ta:") + line); }
+QString Name(const word::DocumentPtr& d) { return d ? d->Name() : QStringLiteral("-"); }
+}  // namespace
+
+TestAddinModule::TestAddinModule() {
+  AddInName = QStringLiteral("TestAddin");
+  Description = QStringLiteral("A test add-in");
+  RegisterForAllUsers = false;
+
+  auto& panes = TaskPanes();
+  panes.AddKind({QStringLiteral("TTestLeft"), PanePosition::Left, {PanePosition::Left},
+                 AlwaysShowHeader | AllowHiddenState | AllowMinimizedState | MinimizedByDefault});
+  panes.AddKind({QStringLiteral("TTestRight"), PanePosition::Right, {PanePosition::Right},
+                 AlwaysShowHeader | AllowHiddenState | AllowMinimizedState});
+  panes.AddKind({QStringLiteral("TTestTop"), PanePosition::Top, {PanePosition::Top},
+                 AlwaysShowHeader | AllowHiddenState, 28});
+
+  auto& tab = AddRibbonTab(QStringLiteral("QnTestTab"), QStringLiteral("&Test"));
+  auto& group = tab.AddGroup(QStringLiteral("grpPanes"), QStringLiteral("Panes"));
+  group.AddButton(QStringLiteral("btnLeft"), QStringLiteral("Toggle &Left Pane"), QStringLiteral("Images"), 0)
+      .OnClick = [this] {
+    ThrowIfAsked(QStringLiteral("Click"));
+    T(QStringLiteral("click btnLeft"));
+    if (TaskPane* p = TaskPanes().CurrentTaskPaneInstance(kLeft); p && p->Visible()) p->Hide();
+    else TaskPanes().ShowKind(kLeft);
+  };
+  group.AddButton(QStringLiteral("btnSay"), QStringLiteral("&Say")).OnClick = [] {
+    ThrowIfAsked(QStringLiteral("Click"));
+    T(QStringLiteral("click btnSay"));
+  };
+
+  auto& menu = AddCommandBarPopup(QStringLiteral("Menu Bar"), QStringLiteral("QnTestMenu"), QStringLiteral("&Test"),
+                                  {30010});
+  menu.AddItem(QStringLiteral("mnuSay"), QStringLiteral("&Say"), QStringLiteral("Ctrl+Shift+PgDn")).OnClick = [] {
+    ThrowIfAsked(QStringLiteral("Click"));
+    T(QStringLiteral("click mnuSay"));
+  };
+
+  AddShortcut(QStringLiteral("Ctrl+Shift+PgDn"), [] {
+    ThrowIfAsked(QStringLiteral("Shortcut"));
+    T(QStringLiteral("shortcut Ctrl+Shift+PgDn"));
+  });
+
+  auto& ev = WordEvents();
+  ev.Quit = [] { ThrowIfAsked(QStringLiteral("Quit")); T(QStringLiteral("Quit")); };
+  ev.DocumentChange = [] {
+    ThrowIfAsked(QStringLiteral("DocumentChange"));
+    T(QStringLiteral("DocumentChange"));
+  };
+  ev.DocumentOpen = [](word::DocumentPtr d) {
+    ThrowIfAsked(QStringLiteral("DocumentOpen"));
+    T(QStringLiteral("DocumentOpen ") + Name(d));
+  };
+  ev.DocumentBeforeClose = [](word::DocumentPtr d, bool& cancel) {
+    T(QStringLiteral("DocumentBeforeClose %1 %2").arg(Name(d)).arg(cancel));
+    if (SwitchOn(QStringLiteral("CancelClose"))) cancel = true;
+    ThrowIfAsked(QStringLiteral("DocumentBeforeClose"));
+  };
+  ev.DocumentBeforeSave = [](word::DocumentPtr d, bool& saveAsUi, bool& cancel) {
+    T(QStringLiteral("DocumentBeforeSave %1 %2 %3").arg(Name(d)).arg(saveAsUi).arg(cancel));
+    if (SwitchOn(QStringLiteral("CancelSave"))) cancel = true;
+    ThrowIfAsked(QStringLiteral("DocumentBeforeSave"));
+  };
+  ev.NewDocument = [](word::DocumentPtr d) {
+    ThrowIfAsked(QStringLiteral("NewDocument"));
+    T(QStringLiteral("NewDocument ") + Name(d));
+  };
+  ev.WindowActivate = [](word::DocumentPtr d, word::WindowPtr w) {
+    ThrowIfAsked(QStringLiteral("WindowActivate"));
+    T(QStringLiteral("WindowActivate %1 %2").arg(Name(d), w ? Name(w->Document()) : QStringLiteral("-")));
+  };
+  ev.WindowSelectionChange = [](word::SelectionPtr s) {
+    ThrowIfAsked(QStringLiteral("WindowSelectionChange"));
+    T(QStringLiteral("WindowSelectionChange %1 %2").arg(s->Start()).arg(s->End()));
+  };
+}
+
+void TestAddinModule::OnCreate() { T(QStringLiteral("OnCreate")); }
+void TestAddinModule::OnDestroy() { T(QStringLiteral("OnDestroy")); }
+
+void TestAddinModule::OnAddInInitialize() {
+  T(QStringLiteral("OnAddInInitialize %1").arg(HostMajorVersion()));
+  ThrowIfAsked(QStringLiteral("OnConnection"));
+  Poll = new WindowTimer(this, this);
+  Poll->Interval = 250;
+  Poll->OnTimer = [] {
+    ThrowIfAsked(QStringLiteral("Timer"));
+    T(QStringLiteral("timer"));
+  };
+}
+
+void TestAddinModule::OnAddInStartupComplete() { T(QStringLiteral("OnAddInStartupComplete")); }
+void TestAddinModule::OnAddInBeginShutdown() { T(QStringLiteral("OnAddInBeginShutdown")); }
+void TestAddinModule::OnAddInFinalize() {
+  T(QStringLiteral("OnAddInFinalize"));
+  delete Poll;
+}
+
+TestPane::TestPane(QString className) : FClass(std::move(className)) { setObjectName(FClass); }
+
+void TestPane::trace(const QString& what) const {
+  QString doc = QStringLiteral("-");
+  if (auto w = WindowObj()) doc = w->Document()->Name();
+  T(QStringLiteral("%1 %2 %3").arg(what, FClass, doc));
+}
+
+void TestPane::OnCreate() {
+  trace(QStringLiteral("OnCreate"));
+  ThrowIfAsked(QStringLiteral("PaneCreate"));
+  SetCaption(FClass);
+}
+void TestPane::OnShow() { trace(QStringLiteral("OnShow")); }
+void TestPane::OnADXAfterShow() { trace(QStringLiteral("OnADXAfterShow")); }
+void TestPane::OnActivate() { trace(QStringLiteral("OnActivate")); }
+void TestPane::OnEnter() { trace(QStringLiteral("OnEnter")); }
+void TestPane::OnExit() { trace(QStringLiteral("OnExit")); }
+void TestPane::OnADXCloseButtonClick(bool& closeForm) {
+  trace(QStringLiteral("OnADXCloseButtonClick"));
+  ThrowIfAsked(QStringLiteral("CloseButton"));
+  if (SwitchOn(QStringLiteral("VetoClose"))) closeForm = false;
+}
+void TestPane::OnClose() { trace(QStringLiteral("OnClose")); }
+void TestPane::OnDestroy() { trace(QStringLiteral("OnDestroy")); }
+
+bool TestPane::WindowMessage(uint32_t msg, intptr_t wParam, const MessageArg& lParam) {
+  if (msg != kMsgTrace) return false;
+  trace(QStringLiteral("message %1 %2 %3 %4")
+            .arg(msg)
+            .arg(qint64(wParam))
+            .arg(qint64(lParam.value))
+            .arg(lParam.object ? lParam.object->objectName() : QStringLiteral("null")));
+  ThrowIfAsked(QStringLiteral("Message"));
+  return true;
+}
+
+void RegisterPaneClasses(const void* libraryTag) {
+  for (const char* cls : {"TTestLeft", "TTestRight", "TTestTop"}) {
+    const QString name = QString::fromLatin1(cls);
+    PaneClassRegistry::Register(name, [name] { return new TestPane(name); }, libraryTag);
+  }
+}
+
+}  // namespace testaddin
