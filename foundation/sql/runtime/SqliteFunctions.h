@@ -14,6 +14,7 @@
                         char** err),                                                                        \
     (db, sql, cb, arg, err))                                                                                \
   X(int, sqlite3_busy_handler, (sqlite3 * db, int (*cb)(void*, int), void* arg), (db, cb, arg))             \
+  X(void*, sqlite3_rollback_hook, (sqlite3 * db, void (*cb)(void*), void* arg), (db, cb, arg))               \
   X(int, sqlite3_trace_v2, (sqlite3 * db, unsigned mask, int (*cb)(unsigned, void*, void*, void*),          \
                             void* ctx),                                                                     \
     (db, mask, cb, ctx))                                                                                    \
