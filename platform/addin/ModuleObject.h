@@ -6,7 +6,7 @@
 
 #include "AddinModule.h"
 #include "HostSite.h"
-#include "com/ComServer.h"
+#include "ComServer.h"
 
 #include <atomic>
 #include <functional>

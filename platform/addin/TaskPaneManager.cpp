@@ -7,7 +7,7 @@
 #include "TaskPane.h"
 #include "Trace.h"
 #include "WordApi.h"
-#include "com/ComServer.h"
+#include "ComServer.h"
 #include "registry/Registry.h"
 
 namespace addin {

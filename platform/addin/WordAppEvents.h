@@ -5,7 +5,7 @@
 // and a slot that throws leaves the flag as it was at the throw.
 #pragma once
 
-#include "AppEvents.h"
+#include "WordEventHandlers.h"
 #include "WordFwd.h"
 
 #include <functional>

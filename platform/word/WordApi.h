@@ -18,7 +18,7 @@
 // no Word counterpart; the host program and tests use them.
 #pragma once
 
-#include "WordAppEvents.h"
+#include "WordEventHandlers.h"
 #include "WindowHost.h"
 #include "WordConst.h"
 #include "WordError.h"

@@ -7,7 +7,7 @@
 #include "TestAddinModule.h"
 #include "WordApi.h"
 #include "clock/TimerService.h"
-#include "com/ComServer.h"
+#include "ComServer.h"
 #include "crash/CrashReporter.h"
 
 #include <QStringList>

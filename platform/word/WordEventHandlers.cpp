@@ -1,4 +1,4 @@
-#include "WordAppEvents.h"
+#include "WordEventHandlers.h"
 
 #include "SysUtilsU.h"
 
