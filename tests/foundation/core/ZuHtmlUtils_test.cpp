@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ZuHclUtilsU.h"
+#include "SysUtilsU.h"
 #include "ZuHtmlUtils.h"
+#include "shell/Launcher.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -132,6 +137,40 @@ TEST(ZuHclUtils, LookupsAreDepthFirstInOrder) {
   EXPECT_EQ(text.Text(), "inner");
   EXPECT_TRUE(TZuHclUtils::GetFirstTextChild(TZuHtmlDom("<html><body><br></body></html>").Root()).IsNull());
   EXPECT_TRUE(TZuHclUtils::GetFirstTextChild(TZuHtmlElement()).IsNull());
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(ZuHclUtils, LinkedFilesAndFoldersAreShown) {
+  auto launcher = std::make_shared<qn::TRecordingLauncher>();
+  const auto previous = qn::SetLauncher(launcher);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("notes.txt");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+
+  const TZuHtmlDom dom(QStringLiteral("<p><a href=\"%1\">file</a><a href=\"%2\">folder</a><a href=\"%3\">none</a></p>")
+                           .arg(file, dir.path(), dir.filePath("missing")));
+  const auto links = TZuHclUtils::FindChildElementByTagClass(dom.Root(), "p", "").Children();
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_TRUE(TZuHclUtils::TryShowLinkedFileInExplorer(links[0]));
+  EXPECT_TRUE(TZuHclUtils::TryShowLinkedFileInExplorer(links[1]));
+  EXPECT_FALSE(TZuHclUtils::TryShowLinkedFileInExplorer(links[2]));
+  const auto calls = launcher->Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Kind, "show");
+  EXPECT_EQ(calls[0].Args.value(0), file);
+  EXPECT_EQ(calls[1].Kind, "open");
+  EXPECT_EQ(calls[1].Args.value(0), dir.path());
+
+  // A folder the shell cannot open raises.
+  launcher->SetResult(qn::SE_ERR_NOASSOC);
+  EXPECT_THROW(TZuHclUtils::TryShowLinkedFileInExplorer(dir.path()), Exception);
+  qn::SetLauncher(previous);
 }
 
 }  // namespace

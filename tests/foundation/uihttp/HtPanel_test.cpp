@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QThread>
 
@@ -143,6 +144,23 @@ TEST_F(HtPanelTest, DownloadedLinksOpenOnlyWebAndMail) {
   EXPECT_FALSE(HtLabelDefaultUrlClickEventHandler(QUrl("/usr/bin/xterm")));
   EXPECT_FALSE(HtLabelDefaultUrlClickEventHandler(QUrl("C:\\Windows\\calc.exe")));
   EXPECT_EQ(Toasts().size(), 6) << Toasts().join(" | ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HtPanel, ScrollToBottom) {
+  std::unique_ptr<QTextBrowser> panel(NewHtPanel());
+  panel->resize(200, 100);
+  QString html;
+  for (int i = 0; i < 100; ++i) html += QStringLiteral("<p>line %1</p>").arg(i);
+  panel->setHtml(html);
+  panel->show();
+  ASSERT_TRUE(qntest::WaitUntil([&] { return panel->verticalScrollBar()->maximum() > 0; }));
+  ScrollToBottom(panel.get());
+  EXPECT_EQ(panel->verticalScrollBar()->value(), panel->verticalScrollBar()->maximum());
+  EXPECT_FALSE(panel->openLinks());
 }
 
 }  // namespace
