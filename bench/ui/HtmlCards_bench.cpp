@@ -2,6 +2,7 @@
 // repaints: ours reuses the parse of an unchanged text; the floor parses
 // every card's text on every repaint. The last benchmark prints the ratio
 // (ours / floor); the goal is at most 0.5.
+#include "UiBenchSupport.h"
 #include "ZuHclHtmlRendererForGr32U.h"
 
 #include <QApplication>
@@ -17,19 +18,9 @@ namespace {
 
 constexpr int kCards = 100;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "HtmlCards_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
-std::map<std::string, double>& Seconds() {
-  static std::map<std::string, double> s;
-  return s;
-}
+using qnbench::App;
+using qnbench::Seconds;
+using qnbench::Timed;
 
 QString CardHtml(int i) {
   return QStringLiteral("<b>Scene %1</b><br><span style=\"color:#6e6e6e\">Chapter %2 &middot; draft</span>"
@@ -44,18 +35,14 @@ void Repaint(benchmark::State& aState, bool aReuse, const std::string& aKey) {
   std::vector<std::unique_ptr<TZuHclHtmlRendererForGr32>> renderers;
   for (int i = 0; i < kCards; ++i) renderers.push_back(std::make_unique<TZuHclHtmlRendererForGr32>("DejaVu Sans"));
   QImage card(220, 120, QImage::Format_ARGB32);
-  double total = 0;
-  for (auto _ : aState) {
-    const auto t0 = std::chrono::steady_clock::now();
+  Timed(aState, aKey, [&] {
     for (int i = 0; i < kCards; ++i) {
       card.fill(QColor(255, 250, 220));
       renderers[i]->ParseHtmlString(CardHtml(i), aReuse);
       renderers[i]->DrawParsedHtml(card, QRect(6, 6, 208, 108));
     }
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     benchmark::DoNotOptimize(card.bits());
-  }
-  Seconds()[aKey] = total / double(aState.iterations());
+  });
 }
 
 void BM_CardsReuse(benchmark::State& s) { Repaint(s, true, "ours"); }
