@@ -10,6 +10,9 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-pdf-dev
   # storage, archives, XML of Word files, HTTP, images
   libsqlite3-dev zlib1g-dev libjpeg-dev libzip-dev libpugixml-dev libcurl4-openssl-dev
+  # lenient parsing of downloaded HTML (element lookups), and the openssl
+  # tool with which the HTTP tests make a throwaway certificate
+  libxml2-dev openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-dejavu-core
   # outside judges of the Word files we write, and the format converter

@@ -6,6 +6,7 @@
 //           drawn as markup as the outline draws it (the floor draws the
 //           visible text plainly).
 // The last benchmark prints the ratios (ours / floor).
+#include "UiBenchSupport.h"
 #include "zuStringTree.h"
 
 #include <QApplication>
@@ -25,30 +26,9 @@ namespace {
 
 constexpr int kRows = 10000;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "TreeView_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
-std::map<std::string, double>& Seconds() {
-  static std::map<std::string, double> s;
-  return s;
-}
-
-template <class F>
-void Timed(benchmark::State& aState, const std::string& aKey, F&& aBody) {
-  double total = 0;
-  for (auto _ : aState) {
-    const auto t0 = std::chrono::steady_clock::now();
-    aBody();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  Seconds()[aKey] = total / double(aState.iterations());
-}
+using qnbench::App;
+using qnbench::Seconds;
+using qnbench::Timed;
 
 QString Markup(int row, int column) {
   return column == 0 ? QStringLiteral("<B>Chapter %1</B> <FONT COLOR=#808080>draft</FONT COLOR>").arg(row)

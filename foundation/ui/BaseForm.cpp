@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -45,4 +46,19 @@ void TfrmBase::showEvent(QShowEvent* event) {
   if (!FPlaced && !isModal() && isWindow()) ApplyFormPosition(this);
   FPlaced = true;
   QDialog::showEvent(event);
+}
+
+QVBoxLayout* TfrmBase::SetUpDesignedForm(const QString& aName, const QString& aCaption, int aDesignWidth,
+                                         int aDesignHeight, const QString& aFontFamily, int aFontPixels) {
+  setObjectName(aName);
+  setWindowTitle(aCaption);
+  resize(ScaleControlSize(aDesignWidth), ScaleControlSize(aDesignHeight));
+  QFont formFont(aFontFamily);
+  formFont.setPixelSize(ScaleControlSize(aFontPixels));
+  setFont(formFont);
+  SetFormPosition(this, poMainFormCenter);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  return outer;
 }

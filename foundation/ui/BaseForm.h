@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class QVBoxLayout;
+
 class TfrmBase : public QDialog {
   Q_OBJECT
 public:
@@ -29,6 +31,11 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  // The common start of a designed form: name, caption, design size and
+  // font (pixel height) scaled, placed over the main form; returns the
+  // form's outer column layout without margins or spacing.
+  QVBoxLayout* SetUpDesignedForm(const QString& aName, const QString& aCaption, int aDesignWidth,
+                                 int aDesignHeight, const QString& aFontFamily, int aFontPixels);
 
 private:
   bool FPlaced = false;

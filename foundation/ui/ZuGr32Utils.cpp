@@ -18,9 +18,10 @@ void toArgb32(QImage& aBitmap) {
 
 void MakeTransparentPixelsOpaque(QImage& aBitmap) {
   toArgb32(aBitmap);
-  for (int y = 0; y < aBitmap.height(); ++y) {
+  const int width = aBitmap.width(), height = aBitmap.height();
+  for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(aBitmap.scanLine(y));
-    for (int x = 0; x < aBitmap.width(); ++x)
+    for (int x = 0; x < width; ++x)
       if (qAlpha(line[x]) == 0) line[x] |= 0xFF000000u;
   }
 }

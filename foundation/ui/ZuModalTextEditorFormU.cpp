@@ -12,17 +12,8 @@
 #include <memory>
 
 TfrmZuModalTextEditor::TfrmZuModalTextEditor(QWidget* aOwner, const QString& aText) : TfrmBase(aOwner) {
-  setObjectName(QStringLiteral("frmZuModalTextEditor"));
-  setWindowTitle(QStringLiteral("Text Viewer/Editor"));
-  resize(ScaleControlSize(784), ScaleControlSize(486));
-  QFont formFont(QStringLiteral("Tahoma"));
-  formFont.setPixelSize(ScaleControlSize(18));
-  setFont(formFont);
-  SetFormPosition(this, poMainFormCenter);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  QVBoxLayout* outer = SetUpDesignedForm(QStringLiteral("frmZuModalTextEditor"), QStringLiteral("Text Viewer/Editor"),
+                                         784, 486, QStringLiteral("Tahoma"), 18);
   pnlClient = new QWidget(this);
   pnlClient->setObjectName(QStringLiteral("pnlClient"));
   auto* client = new QVBoxLayout(pnlClient);
