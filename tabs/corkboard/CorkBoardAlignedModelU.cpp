@@ -22,12 +22,6 @@ bool TCorkBoardAlignedModel::TryToAddNewBlankCard(int aIdx, bool aSelectCard) {
   const bool result = TCorkBoardModel::TryToAddNewBlankCard(aIdx, aSelectCard);
   if (!AlignToGrid) return result;
   ArrangeCards(false, false, true);
-  // A new card that already stands in its slot starts no animation; its
-  // title must not wait for one that never ends.
-  if (FEditNewCardTitleAfterAnimation && !IsAnimating() && GetLastSelectedCard()) {
-    FEditNewCardTitleAfterAnimation = false;
-    View().PostBoardRequest(TBoardRequest::EditCardTitle, GetLastSelectedCard());
-  }
   return result;
 }
 
