@@ -87,8 +87,10 @@ bool TCardObject::MoveToNextAnimatedStep() {
 
 int TQnCardList::IndexOf(const TCardObject* aCard) const {
   if (!aCard) return -1;
-  const auto it = std::find(FItems.begin(), FItems.end(), aCard);
-  return it == FItems.end() ? -1 : int(it - FItems.begin());
+  // A card stands in a list once; from the back, so that taking the cards
+  // out from the last to the first stays linear.
+  const auto it = std::find(FItems.rbegin(), FItems.rend(), aCard);
+  return it == FItems.rend() ? -1 : int(FItems.rend() - it) - 1;
 }
 
 void TQnCardList::Insert(int aIdx, TCardObject* aCard) {

@@ -1,6 +1,7 @@
 #include "CorkBoardAlignedModelU.h"
 
 #include <algorithm>
+#include <optional>
 
 TCorkBoardAlignedModel::TCorkBoardAlignedModel(ICorkboardImageProvider* aImagesProvider, ICorkBoardView* aView)
     : TCorkBoardModel(aImagesProvider, aView), FInsertIndicator(this) {
@@ -44,15 +45,17 @@ bool TCorkBoardAlignedModel::FindInsertPoint(QPoint aBoardPt, TCardObject*& aIns
                                              QPoint& aIndicatorPos) const {
   const int halfH = CardHorzSpacing / 2, halfV = CardVertSpacing / 2;
   const TCardObject* pressed = LastMouseDownInfo().Card;
-  const QSize board = BoardSize();
-  const TCardRect bitmap{0, 0, board.width(), board.height()};
-  // 1. The empty place to the right of a full row's last card.
+  // 1. The empty place to the right of a full row's last card. The board's
+  // size walks every card: taken once, and only when a row end is near.
+  std::optional<TCardRect> bitmap;
   for (TCardObject* c : CardList()) {
     if (SelectedCards().CardInList(c) || c->Column + 1 != ActualHorzCardCount()) continue;
     const TCardRect r = c->GetCardRect(false);
+    if (aBoardPt.y() < r.Top || aBoardPt.y() >= r.Bottom || aBoardPt.x() < r.Right) continue;
+    if (!bitmap) bitmap = TCardRect{0, 0, BoardSize().width(), BoardSize().height()};
     TCardRect area{r.Right, r.Top, r.Right + r.Width(), r.Bottom};
-    area = {std::max(area.Left, bitmap.Left), std::max(area.Top, bitmap.Top), std::min(area.Right, bitmap.Right),
-            std::min(area.Bottom, bitmap.Bottom)};
+    area = {std::max(area.Left, bitmap->Left), std::max(area.Top, bitmap->Top),
+            std::min(area.Right, bitmap->Right), std::min(area.Bottom, bitmap->Bottom)};
     if (area.Contains(aBoardPt)) {
       aInsertAfter = c;
       aIndicatorPos = QPoint(area.Left + halfH, area.Top);

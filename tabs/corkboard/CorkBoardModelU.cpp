@@ -97,8 +97,9 @@ void TCorkBoardModel::ForgetCard(TCardObject* aCard) {
 }
 
 bool TCorkBoardModel::DeleteACard(TCardObject* aCard, bool aRepaint, bool aGenEvent, bool aReArrangeBoard) {
-  const auto it = std::find_if(FCards.begin(), FCards.end(), [&](const auto& c) { return c.get() == aCard; });
-  if (!aCard || it == FCards.end()) return false;
+  const auto rit = std::find_if(FCards.rbegin(), FCards.rend(), [&](const auto& c) { return c.get() == aCard; });
+  if (!aCard || rit == FCards.rend()) return false;
+  const auto it = std::next(rit).base();
   const bool wasInList = FCardList.CardInList(aCard);
   const TCardDataObj data = aCard->DataSourceObj;
   ForgetCard(aCard);
