@@ -31,6 +31,12 @@ int RoundHalfEven(double value) {
   return std::fmod(floor, 2.0) == 0 ? int(floor) : int(floor) + 1;
 }
 
+float DpiScaleFor(int aPixelsPerInch) { return float(aPixelsPerInch) / float(DesignPixelsPerInch); }
+
+int ScaleForPixelsPerInch(int aOriginalSize, int aPixelsPerInch) {
+  return RoundHalfEven(double(DpiScaleFor(aPixelsPerInch)) * aOriginalSize);
+}
+
 TZuUIScaleHelper::TZuUIScaleHelper(int aDesignTimeFontSizePt, int aDesignTimeFontSizePtForHtml)
     : FUserCustomScale(ReadCustomUiScale()),
       FDesignTimeFontSizePt(aDesignTimeFontSizePt),

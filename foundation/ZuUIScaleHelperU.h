@@ -28,6 +28,13 @@ float ReadCustomUiScale();
 // 16.5 -> 16), whatever the floating-point environment says.
 int RoundHalfEven(double value);
 
+// Forms are designed at 130 pixels per inch: a design size at a screen's
+// pixels per inch, round(size x ppi / 130) in single precision, halves to
+// even. Core code that is handed the ppi scales with it.
+constexpr int DesignPixelsPerInch = 130;
+float DpiScaleFor(int aPixelsPerInch);
+int ScaleForPixelsPerInch(int aOriginalSize, int aPixelsPerInch);
+
 class TZuUIScaleHelper {
 public:
   // Reads the stored factor and scales the design-time size with it; the

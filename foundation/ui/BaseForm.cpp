@@ -20,12 +20,10 @@ TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {
 
 void TfrmBase::UpdateFontSize(int, int, float) {}
 
-float TfrmBase::DpiScaleFor(int aPixelsPerInch) {
-  return float(aPixelsPerInch) / float(DesignPixelsPerInch);
-}
+float TfrmBase::DpiScaleFor(int aPixelsPerInch) { return ::DpiScaleFor(aPixelsPerInch); }
 
 int TfrmBase::ScaleForPixelsPerInch(int aOriginalSize, int aPixelsPerInch) {
-  return RoundHalfEven(double(DpiScaleFor(aPixelsPerInch)) * aOriginalSize);
+  return ::ScaleForPixelsPerInch(aOriginalSize, aPixelsPerInch);
 }
 
 int TfrmBase::GetScreenPixelsPerInch() {
