@@ -94,7 +94,7 @@ QStringList Notes(MergeState& st, const definitions::Roots& roots, bool comments
   const QStringList srcTheme = Related(st.src, st.srcMain, rel::Type("theme"));
   if (!srcTheme.isEmpty()) {
     const QStringList dstTheme = Related(st.dst, st.dstMain, rel::Type("theme"));
-    if (dstTheme.isEmpty() || st.src.Bytes(srcTheme.first()) != st.dst.Bytes(dstTheme.first()))
+    if (dstTheme.isEmpty() || !Package::SameBytes(st.src, srcTheme.first(), st.dst, dstTheme.first()))
       notes << QStringLiteral("The inserted file's theme (its theme fonts and colours) was not carried: this "
                               "document's theme applies.");
   }

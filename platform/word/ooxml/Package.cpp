@@ -215,6 +215,19 @@ bool Package::IsChanged(const QString& part) const {
   return p && (p->bytes || p->domDirty || p->srcIndex < 0);
 }
 
+bool Package::SameBytes(Package& a, const QString& partA, Package& b, const QString& partB) {
+  auto stored = [](Package& pkg, const QString& part, quint32* crc, qint64* size) {
+    const Part* p = pkg.Find(part);
+    if (!p || !pkg.FZip || p->srcIndex < 0 || pkg.IsChanged(part)) return false;
+    *size = pkg.FZip->Size(p->srcIndex);
+    return *size >= 0 && pkg.FZip->Crc(p->srcIndex, crc);
+  };
+  quint32 crcA = 0, crcB = 0;
+  qint64 sizeA = 0, sizeB = 0;
+  if (stored(a, partA, &crcA, &sizeA) && stored(b, partB, &crcB, &sizeB)) return crcA == crcB && sizeA == sizeB;
+  return a.Bytes(partA) == b.Bytes(partB);
+}
+
 Relationships& Package::Rels(const QString& source) {
   const QString src = source.isEmpty() ? QStringLiteral("/") : source;
   const QString key = partname::Key(src);

@@ -72,6 +72,10 @@ public:
   void RemovePart(const QString& part);
   // Whether the part will be written from memory (changed or new).
   bool IsChanged(const QString& part) const;
+  // Whether two parts hold the same bytes. Parts both still as their files
+  // hold them are judged by the CRC-32 and size their zip entries declare,
+  // without inflating them; others by their bytes.
+  static bool SameBytes(Package& a, const QString& partA, Package& b, const QString& partB);
 
   // ---- content types and relationships
   ContentTypes& Types() { return FTypes; }

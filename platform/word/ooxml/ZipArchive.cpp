@@ -100,6 +100,13 @@ qint64 ZipReader::Size(qint64 index) const {
   return qint64(st.size);
 }
 
+bool ZipReader::Crc(qint64 index, quint32* crc) const {
+  zip_stat_t st;
+  if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC)) return false;
+  *crc = quint32(st.crc);
+  return true;
+}
+
 QByteArray ZipReader::Read(qint64 index, qint64 limit) const {
   const QString name = Name(index);
   const qint64 declared = Size(index);
