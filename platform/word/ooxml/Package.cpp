@@ -65,9 +65,11 @@ std::unique_ptr<Package> Package::CreateEmpty() {
   return p;
 }
 
-std::unique_ptr<Package> Package::Open(const QString& path) {
+std::unique_ptr<Package> Package::Open(const QString& path) { return Open(std::make_unique<ZipReader>(path)); }
+
+std::unique_ptr<Package> Package::Open(std::unique_ptr<ZipReader> zip) {
   std::unique_ptr<Package> p(new Package);
-  p->FZip = std::make_unique<ZipReader>(path);
+  p->FZip = std::move(zip);
   const qint64 n = p->FZip->Count();
   for (qint64 i = 0; i < n; ++i) {
     const QString entry = p->FZip->Name(i);

@@ -43,6 +43,8 @@ public:
   // repeated entry names, a missing or unreadable [Content_Types].xml, or
   // XML parts whose declared sizes exceed the limits.
   static std::unique_ptr<Package> Open(const QString& path);
+  // The same over an archive already open.
+  static std::unique_ptr<Package> Open(std::unique_ptr<ZipReader> zip);
   // A package with no parts (content types empty).
   static std::unique_ptr<Package> CreateEmpty();
   ~Package();
