@@ -200,8 +200,12 @@ void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
   }
   // The fastest deflate level: saves happen on every store of a document and
   // on every part of a split, where the default level spent more than half
-  // the time compressing; the files grow by a few kilobytes.
-  zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
+  // the time compressing; the files grow by a few kilobytes. Entries of a
+  // few hundred bytes (the document properties, most relationships) are
+  // stored: setting up a deflate stream costs more than it saves there.
+  constexpr qsizetype kStoreBelow = 1024;
+  if (bytes.size() < kStoreBelow) zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_STORE, 0);
+  else zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
 }
 
 void ZipWriter::Close() {
