@@ -1,9 +1,13 @@
 #include "BlankDocument.h"
 
+#include "AtomicFile.h"
 #include "BuiltinStyles.h"
 #include "DocProps.h"
 #include "Package.h"
+#include "WordError.h"
 #include "XmlNames.h"
+
+#include <QTemporaryDir>
 
 namespace word::ooxml::blank {
 
@@ -113,7 +117,9 @@ QByteArray ThemePart() {
   return x.toUtf8();
 }
 
-std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now) {
+namespace {
+
+std::unique_ptr<Package> BuildInMemory(const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now) {
   std::unique_ptr<Package> pkg = Package::CreateEmpty();
   const QString main = QStringLiteral("/word/document.xml");
   pkg->PutPart(main, MainContentType(macroEnabled, isTemplate), DocumentPart());
@@ -142,6 +148,55 @@ std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool i
     pkg->Rels(main).AddInternal(rel::Type(s.rel), part);
   }
   return pkg;
+}
+
+// The blank package written once per process to a private folder. New
+// documents are opened from it, so every save copies their unchanged parts
+// (styles, settings, font table, theme) already compressed instead of
+// deflating them again: a split writes hundreds of new documents.
+class SharedBlankFile {
+public:
+  static const QString& Path() {
+    static SharedBlankFile file;
+    return file.FPath;
+  }
+
+private:
+  SharedBlankFile() {
+    if (!FDir.isValid()) return;
+    // Written outside any test's failure injection: the injected failure
+    // belongs to the save the test makes, not to this file.
+    const SaveHooks hooks = TestSaveHooks();
+    TestSaveHooks() = SaveHooks{};
+    try {
+      const QString path = FDir.filePath(QStringLiteral("blank.docx"));
+      BuildInMemory(QStringLiteral("16.0"), false, false, QDateTime::currentDateTimeUtc())->SaveTo(path);
+      FPath = path;
+    } catch (const WordError&) {
+      // New documents are then built in memory.
+    }
+    TestSaveHooks() = hooks;
+  }
+
+  QTemporaryDir FDir;  // owner-only, removed at exit
+  QString FPath;
+};
+
+}  // namespace
+
+std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now) {
+  const QString& shared = SharedBlankFile::Path();
+  if (!shared.isEmpty()) {
+    try {
+      std::unique_ptr<Package> pkg = Package::Open(shared);
+      pkg->Types().SetOverride(pkg->MainPart(), MainContentType(macroEnabled, isTemplate));
+      docprops::Reset(*pkg, version, now);
+      return pkg;
+    } catch (const WordError&) {
+      // The file went away (a cleaner emptied the temporary folder).
+    }
+  }
+  return BuildInMemory(version, macroEnabled, isTemplate, now);
 }
 
 }  // namespace word::ooxml::blank

@@ -20,7 +20,10 @@ namespace blank {
 // The main part's content type for the four native kinds.
 QString MainContentType(bool macroEnabled, bool isTemplate);
 
-// A new package in memory. now stamps docProps/core.xml.
+// A new package. Its unchanged parts are read from a blank package file
+// written once per process (built in memory when that file cannot be
+// written), so saves copy them without compressing them again. now stamps
+// docProps/core.xml.
 std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now);
 
 // The parts, for tests and for re-creating one that is missing.

@@ -198,10 +198,11 @@ LoadedFile LoadFile(const QString& path, const OpenArgs& args, const Application
     // An archive that is not an OPC package (an .odt, say) is the
     // converter's business unless its name claims it is a Word document.
     bool opc = false;
+    std::unique_ptr<ZipReader> zip;
     try {
-      const ZipReader zip(path);
-      for (qint64 i = 0; i < zip.Count() && !opc; ++i)
-        opc = zip.Name(i).compare(QLatin1String("[Content_Types].xml"), Qt::CaseInsensitive) == 0;
+      zip = std::make_unique<ZipReader>(path);
+      for (qint64 i = 0; i < zip->Count() && !opc; ++i)
+        opc = zip->Name(i).compare(QLatin1String("[Content_Types].xml"), Qt::CaseInsensitive) == 0;
     } catch (const WordError& e) {
       RaiseDamaged(path, e.Message());
     }
@@ -209,7 +210,7 @@ LoadedFile LoadFile(const QString& path, const OpenArgs& args, const Application
     bool strict = false;
     LoadedFile out;
     try {
-      std::unique_ptr<Package> pkg = Package::Open(path);
+      std::unique_ptr<Package> pkg = Package::Open(std::move(zip));
       if (!IsNativeExtension(ext)) {
         const QString main = pkg->MainPart(&strict);
         if (!strict && !main.isEmpty() && !ct::IsWordMain(pkg->ContentType(main)))

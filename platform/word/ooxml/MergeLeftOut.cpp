@@ -54,7 +54,17 @@ const LookSetting kLookSettings[] = {
     {"w:compat", "compatibility options"},
 };
 
+// Whether both documents hold the same settings part, byte for byte (as
+// documents made from the same blank or template usually do).
+bool SameSettings(MergeState& st) {
+  const QString src = st.src.RelatedPart(st.srcMain, rel::Type("settings"));
+  const QString dst = st.dst.RelatedPart(st.dstMain, rel::Type("settings"));
+  return !src.isEmpty() && !dst.isEmpty() && st.src.HasPart(src) && st.dst.HasPart(dst) &&
+         Package::SameBytes(st.src, src, st.dst, dst);
+}
+
 QString DifferingSettings(MergeState& st) {
+  if (SameSettings(st)) return {};
   const pugi::xml_node src = SettingsRoot(st.src, st.srcMain);
   if (!src) return {};
   const pugi::xml_node dst = SettingsRoot(st.dst, st.dstMain);
@@ -94,7 +104,7 @@ QStringList Notes(MergeState& st, const definitions::Roots& roots, bool comments
   const QStringList srcTheme = Related(st.src, st.srcMain, rel::Type("theme"));
   if (!srcTheme.isEmpty()) {
     const QStringList dstTheme = Related(st.dst, st.dstMain, rel::Type("theme"));
-    if (dstTheme.isEmpty() || st.src.Bytes(srcTheme.first()) != st.dst.Bytes(dstTheme.first()))
+    if (dstTheme.isEmpty() || !Package::SameBytes(st.src, srcTheme.first(), st.dst, dstTheme.first()))
       notes << QStringLiteral("The inserted file's theme (its theme fonts and colours) was not carried: this "
                               "document's theme applies.");
   }

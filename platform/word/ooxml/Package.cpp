@@ -65,9 +65,11 @@ std::unique_ptr<Package> Package::CreateEmpty() {
   return p;
 }
 
-std::unique_ptr<Package> Package::Open(const QString& path) {
+std::unique_ptr<Package> Package::Open(const QString& path) { return Open(std::make_unique<ZipReader>(path)); }
+
+std::unique_ptr<Package> Package::Open(std::unique_ptr<ZipReader> zip) {
   std::unique_ptr<Package> p(new Package);
-  p->FZip = std::make_unique<ZipReader>(path);
+  p->FZip = std::move(zip);
   const qint64 n = p->FZip->Count();
   for (qint64 i = 0; i < n; ++i) {
     const QString entry = p->FZip->Name(i);
@@ -213,6 +215,19 @@ void Package::RemovePart(const QString& part) {
 bool Package::IsChanged(const QString& part) const {
   const Part* p = Find(part);
   return p && (p->bytes || p->domDirty || p->srcIndex < 0);
+}
+
+bool Package::SameBytes(Package& a, const QString& partA, Package& b, const QString& partB) {
+  auto stored = [](Package& pkg, const QString& part, quint32* crc, qint64* size) {
+    const Part* p = pkg.Find(part);
+    if (!p || !pkg.FZip || p->srcIndex < 0 || pkg.IsChanged(part)) return false;
+    *size = pkg.FZip->Size(p->srcIndex);
+    return *size >= 0 && pkg.FZip->Crc(p->srcIndex, crc);
+  };
+  quint32 crcA = 0, crcB = 0;
+  qint64 sizeA = 0, sizeB = 0;
+  if (stored(a, partA, &crcA, &sizeA) && stored(b, partB, &crcB, &sizeB)) return crcA == crcB && sizeA == sizeB;
+  return a.Bytes(partA) == b.Bytes(partB);
 }
 
 Relationships& Package::Rels(const QString& source) {

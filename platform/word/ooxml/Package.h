@@ -43,6 +43,8 @@ public:
   // repeated entry names, a missing or unreadable [Content_Types].xml, or
   // XML parts whose declared sizes exceed the limits.
   static std::unique_ptr<Package> Open(const QString& path);
+  // The same over an archive already open.
+  static std::unique_ptr<Package> Open(std::unique_ptr<ZipReader> zip);
   // A package with no parts (content types empty).
   static std::unique_ptr<Package> CreateEmpty();
   ~Package();
@@ -72,6 +74,10 @@ public:
   void RemovePart(const QString& part);
   // Whether the part will be written from memory (changed or new).
   bool IsChanged(const QString& part) const;
+  // Whether two parts hold the same bytes. Parts both still as their files
+  // hold them are judged by the CRC-32 and size their zip entries declare,
+  // without inflating them; others by their bytes.
+  static bool SameBytes(Package& a, const QString& partA, Package& b, const QString& partB);
 
   // ---- content types and relationships
   ContentTypes& Types() { return FTypes; }

@@ -100,6 +100,13 @@ qint64 ZipReader::Size(qint64 index) const {
   return qint64(st.size);
 }
 
+bool ZipReader::Crc(qint64 index, quint32* crc) const {
+  zip_stat_t st;
+  if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC)) return false;
+  *crc = quint32(st.crc);
+  return true;
+}
+
 QByteArray ZipReader::Read(qint64 index, qint64 limit) const {
   const QString name = Name(index);
   const qint64 declared = Size(index);
@@ -193,8 +200,12 @@ void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
   }
   // The fastest deflate level: saves happen on every store of a document and
   // on every part of a split, where the default level spent more than half
-  // the time compressing; the files grow by a few kilobytes.
-  zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
+  // the time compressing; the files grow by a few kilobytes. Entries of a
+  // few hundred bytes (the document properties, most relationships) are
+  // stored: setting up a deflate stream costs more than it saves there.
+  constexpr qsizetype kStoreBelow = 1024;
+  if (bytes.size() < kStoreBelow) zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_STORE, 0);
+  else zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
 }
 
 void ZipWriter::Close() {

@@ -24,6 +24,8 @@ public:
   qint64 Count() const;
   QString Name(qint64 index) const;
   qint64 Size(qint64 index) const;  // uncompressed, as declared
+  // The CRC-32 the entry declares; false when it declares none.
+  bool Crc(qint64 index, quint32* crc) const;
   // Inflates the entry. More than limit bytes declared, or more or fewer
   // bytes inflated than declared, raise WordError(Damaged); limit < 0 means
   // no limit. Memory grows with the bytes actually inflated.

@@ -44,6 +44,20 @@ TEST(BlankDocument, EachKindValidatesWithItsContentType) {
   }
 }
 
+// A new document reads its styles, settings, font table and theme from a
+// file, so a save copies them already compressed; its properties are its
+// own.
+TEST(BlankDocument, UnchangedPartsComeFromAFileAndPropertiesAreNew) {
+  const QDateTime later = kNow.addDays(1);
+  for (const QDateTime& now : {kNow, later}) {
+    auto pkg = blank::Build(QStringLiteral("16.0"), false, false, now);
+    EXPECT_FALSE(pkg->SourcePath().isEmpty());
+    for (const char* part : {"/word/styles.xml", "/word/settings.xml", "/word/fontTable.xml", "/word/theme/theme1.xml"})
+      EXPECT_FALSE(pkg->IsChanged(QLatin1String(part))) << part;
+    EXPECT_TRUE(pkg->Bytes(QLatin1String(docprops::kCorePart)).contains(docprops::W3cdtf(now).toUtf8()));
+  }
+}
+
 TEST(BlankDocument, PageSetupIsLetterWithTheDefaultMargins) {
   auto pkg = blank::Build(QStringLiteral("16.0"), false, false, kNow);
   pugi::xml_node body = pkg->Dom(pkg->MainPart()).document_element().child("w:body");

@@ -107,6 +107,29 @@ TEST(Package, RemovingAPartTakesItsRelationshipsAndOverride) {
   EXPECT_TRUE(names.contains(QStringLiteral("word/media/i.png")));
 }
 
+// Parts both packages still hold as their files do are compared by the
+// CRC and size of their entries; a changed part by its bytes.
+TEST(Package, SameBytesComparesStoredEntriesAndChangedParts) {
+  QTemporaryDir dir;
+  const QString part = QStringLiteral("/word/theme/theme1.xml");
+  auto save = [&](const char* file, const QByteArray& theme) {
+    auto pkg = Package::CreateEmpty();
+    pkg->PutPart(part, QLatin1String(ct::theme), theme);
+    pkg->SaveTo(dir.filePath(QLatin1String(file)));
+    return Package::Open(dir.filePath(QLatin1String(file)));
+  };
+  const QByteArray theme = "<a:theme xmlns:a=\"x\" name=\"Office Theme\"/>";
+  auto a = save("a.zip", theme), same = save("same.zip", theme);
+  auto other = save("other.zip", QByteArray(theme).replace("Office", "Oddity"));  // same size
+  EXPECT_TRUE(Package::SameBytes(*a, part, *same, part));
+  EXPECT_FALSE(Package::SameBytes(*a, part, *other, part));
+  other->PutPart(part, {}, theme);
+  EXPECT_TRUE(Package::SameBytes(*a, part, *other, part));
+  same->Dom(part).document_element().attribute("name").set_value("Changed");
+  same->MarkDirty(part);
+  EXPECT_FALSE(Package::SameBytes(*a, part, *same, part));
+}
+
 // Restores the process-wide limits however the test ends.
 struct LimitsGuard {
   Package::Limits saved = Package::DefaultLimits();
