@@ -22,8 +22,9 @@ bool TMSWordHelper::GetWordEditorParentWindowHandle(QWidget* aWordDocTopParentWn
                                                     const word::ApplicationPtr& aWordApp, QWidget*& aHandle) {
   aHandle = TZuHelper::FindChildWindow(aWordDocTopParentWndHandle, kDocFrameClass, nullptr, true);
   if (!aHandle) return false;
-  // Word 2003 keeps an outer document frame around the one that holds the
-  // document view: the next frame after it is the one wanted.
+  // Under Word 2003 the first frame is not the one holding the document
+  // view: the next one after it (among its following siblings and their
+  // children) is, when there is one.
   if (IsWord2003(aWordApp))
     if (QWidget* next = TZuHelper::FindChildWindow(aHandle->parentWidget(), kDocFrameClass, aHandle, true))
       aHandle = next;
