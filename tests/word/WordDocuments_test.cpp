@@ -6,6 +6,7 @@
 #include "SmallDocx.h"
 #include "TobrinUtils.h"
 #include "WordHelperU.h"
+#include "WordTestDocs.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,10 +41,7 @@ struct WordDocumentsTest : testing::Test {
 
   // "one", "two", "three" in three sections, each with its own header.
   DocumentPtr ThreeSections(const QString& name) {
-    DocumentPtr d = app->Documents()->Add();
-    d->Content()->SetText(QStringLiteral("one\rtwo\rthree"));
-    d->Range(7, 8)->InsertBreak(wd::wdSectionBreakNextPage);
-    d->Range(3, 4)->InsertBreak(wd::wdSectionBreakNextPage);
+    DocumentPtr d = wordtest::ThreeSectionDoc(app);
     for (int i = 1; i <= 3; ++i) {
       d->Sections()->Item(i)->Headers()->Item(1)->Range()->SetText(QStringLiteral("head %1").arg(i));
       d->Sections()->Item(i)->Footers()->Item(1)->Range()->SetText(QStringLiteral("foot %1").arg(i));

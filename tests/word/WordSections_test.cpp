@@ -2,6 +2,7 @@
 // applied to another, the default for a node without one, and the rules
 // for missing members and refused values.
 #include "QnDocU.h"
+#include "WordTestDocs.h"
 #include "WordHelperU.h"
 
 #include <QJsonDocument>
@@ -13,12 +14,6 @@
 using namespace word;
 
 namespace {
-
-ApplicationPtr NewApp() {
-  ApplicationConfig cfg;
-  cfg.sofficePath = QStringLiteral("-");
-  return Application::Create(cfg);
-}
 
 QJsonArray DefaultSections() {
   return QJsonDocument::fromJson(QByteArray(TMSWordHelper::cDefaultSectionsInfo)).array();
@@ -37,17 +32,10 @@ QJsonArray WithPageSetup(QJsonArray sections, int i, const QJsonObject& pageSetu
 
 struct WordSectionsTest : testing::Test {
   QTemporaryDir dir;
-  ApplicationPtr app = NewApp();
+  ApplicationPtr app = wordtest::NewApplication();
   QString Path(const QString& name) { return dir.filePath(name); }
 
-  // "one", "two", "three" in three sections with their own headers and footers.
-  DocumentPtr ThreeSections() {
-    DocumentPtr d = app->Documents()->Add();
-    d->Content()->SetText(QStringLiteral("one\rtwo\rthree"));
-    d->Range(7, 8)->InsertBreak(wd::wdSectionBreakNextPage);
-    d->Range(3, 4)->InsertBreak(wd::wdSectionBreakNextPage);
-    return d;
-  }
+  DocumentPtr ThreeSections() { return wordtest::ThreeSectionDoc(app); }
 
   // Section 1 numbers its lines, section 2 is A4 landscape-sized, section
   // 3 has two columns.
