@@ -5,6 +5,7 @@
 #include "WordHelperU.h"
 
 #include "QnDocU.h"
+#include "SectionLayoutU.h"
 #include "WordSessionU.h"
 
 #include <QJsonDocument>
@@ -145,7 +146,15 @@ QJsonObject HeaderFooterTexts(const HeadersFootersPtr& list) {
   return out;
 }
 
-QJsonObject SectionToJson(Section& section) {
+void StoreSections(TQnDoc* aQnDoc, const QJsonArray& aSections) {
+  QJsonObject meta = aQnDoc->GetDocMetaDataAsJSON(true).value_or(QJsonObject());
+  meta.insert(kSections, aSections);
+  aQnDoc->SaveJSONAsDocMetaData(meta);
+}
+
+}  // namespace
+
+QJsonObject TSectionLayout::SectionToJson(Section& section) {
   const PageSetupPtr ps = section.PageSetup();
   QJsonObject pageSetup = ReadFields(*ps, PageSetupFields());
   pageSetup.insert(kLineNumbering, ReadFields(*ps->LineNumbering(), LineNumberingFields()));
@@ -157,7 +166,7 @@ QJsonObject SectionToJson(Section& section) {
   return out;
 }
 
-void ApplyPageSetup(PageSetup& ps, const QJsonObject& json) {
+void TSectionLayout::ApplyPageSetup(PageSetup& ps, const QJsonObject& json) {
   ApplyFields(ps, PageSetupFields(), json);
   ApplyFields(*ps.LineNumbering(), LineNumberingFields(), json.value(kLineNumbering).toObject());
   const QJsonValue columns = json.value(kTextColumns);
@@ -167,14 +176,6 @@ void ApplyPageSetup(PageSetup& ps, const QJsonObject& json) {
   if (tc->Count() > 1) ApplyFields(*tc, TextColumnsFields(), columns.toObject(), 3);
 }
 
-void StoreSections(TQnDoc* aQnDoc, const QJsonArray& aSections) {
-  QJsonObject meta = aQnDoc->GetDocMetaDataAsJSON(true).value_or(QJsonObject());
-  meta.insert(kSections, aSections);
-  aQnDoc->SaveJSONAsDocMetaData(meta);
-}
-
-}  // namespace
-
 std::optional<QJsonArray> TMSWordHelper::DocSectionsInfoToJSON(const DocumentPtr& aDoc) {
   const SectionsPtr sections = aDoc->Sections();
   const int count = sections->Count();
@@ -182,7 +183,7 @@ std::optional<QJsonArray> TMSWordHelper::DocSectionsInfoToJSON(const DocumentPtr
   QJsonArray result;
   try {
     for (int i = 1; i <= count; ++i)
-      if (const SectionPtr s = sections->Item(i)) result.append(SectionToJson(*s));
+      if (const SectionPtr s = sections->Item(i)) result.append(TSectionLayout::SectionToJson(*s));
   } catch (const EOleException&) {
     return std::nullopt;
   }
@@ -210,7 +211,7 @@ bool TMSWordHelper::JSONToDocSectionsInfo(const ApplicationPtr&, const DocumentP
     if (!section || i >= aSectionsInfo.size() || !aSectionsInfo.at(i).isObject()) break;
     const QJsonValue pageSetup = aSectionsInfo.at(i).toObject().value(kPageSetup);
     if (!pageSetup.isObject()) break;
-    ApplyPageSetup(*section->PageSetup(), pageSetup.toObject());
+    TSectionLayout::ApplyPageSetup(*section->PageSetup(), pageSetup.toObject());
   }
   return true;
 }
