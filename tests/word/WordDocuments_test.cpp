@@ -5,6 +5,7 @@
 #include "QnDocU.h"
 #include "SmallDocx.h"
 #include "TobrinUtils.h"
+#include "ZuLogger.h"
 #include "WordHelperU.h"
 #include "WordTestDocs.h"
 
@@ -176,8 +177,18 @@ TEST_F(WordDocumentsTest, ConvertingAnOpenSourceConvertsACopy) {
 TEST_F(WordDocumentsTest, ConvertingAMissingFileAnswersFalseAndLeavesNoCopy) {
   const QDir temp(TZuHelper::GetTempDir());
   const QStringList tempBefore = temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  TZuLogger::InitGlobalLogger(Path(QStringLiteral("debug.log")));
   EXPECT_FALSE(TMSWordHelper::ConvertFile(Path(QStringLiteral("missing.docx")), Path(QStringLiteral("x.rtf")),
                                           std::nullopt, app, true, false, nullptr));
+  // Why it failed is in the debug log.
+  auto log = TZuLogger::GlobalLogger();
+  ASSERT_TRUE(log);
+  log->Flush(true);
+  QFile logFile(log->LogFilePath());
+  ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+  const QString logText = QString::fromUtf8(logFile.readAll());
+  EXPECT_TRUE(logText.contains(QStringLiteral("missing.docx"))) << logText.toStdString();
+  EXPECT_TRUE(logText.contains(QStringLiteral("EInOutError"))) << logText.toStdString();
   const QString src = WriteText(QStringLiteral("ok.docx"), QStringLiteral("text"));
   // The copy is made, Word fails to save into a missing folder: still no copy left.
   EXPECT_FALSE(TMSWordHelper::ConvertFile(src, Path(QStringLiteral("no/such/x.docx")), wd::wdFormatXMLDocument, app,
