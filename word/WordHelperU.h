@@ -61,6 +61,11 @@ public:
   static QString GetWordAppInfo();
   static QString GetWordAppInfoAsStrings();
   static bool TryConnectToWordAppComObject(word::ApplicationPtr& aApp, bool aTryUseExistingInstance);
+  // TZuMsOfficeUtils::TryConnectToOfficeAppComObject, for callers holding this class.
+  static bool TryConnectToOfficeAppComObject(const QString& aAppComObjectName, word::ApplicationPtr& aApp,
+                                             bool aTryUseExistingInstance) {
+    return TZuMsOfficeUtils::TryConnectToOfficeAppComObject(aAppComObjectName, aApp, aTryUseExistingInstance);
+  }
   // Tests: forget the recorded version.
   static void ResetInstalledWordVersion();
 
