@@ -290,6 +290,15 @@ TDateTime QDateTimeToDateTime(const QDateTime& value) {
   return days >= 0 ? days + frac : days - frac;
 }
 
+TDateTime RoundDateTimeToMSecs(TDateTime value) {
+  if (!std::isfinite(value)) return 0;
+  double days = std::trunc(value);
+  qint64 ms = qint64(std::llround(std::fabs(value - days) * MSecsPerDay));
+  if (ms >= qint64(MSecsPerDay)) { ms -= qint64(MSecsPerDay); days += 1; }
+  const double frac = double(ms) / MSecsPerDay;
+  return days >= 0 ? days + frac : days - frac;
+}
+
 TDateTime Now() { return QDateTimeToDateTime(qn::Clock().Now().toLocalTime()); }
 TDateTime Date() { return std::trunc(Now()); }
 

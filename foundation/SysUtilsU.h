@@ -166,6 +166,11 @@ constexpr double MSecsPerDay = 86400000.0;
 // counts forward from the day's start even for dates before 1899) holds.
 QDateTime DateTimeToQDateTime(TDateTime value, Qt::TimeSpec timeSpec = Qt::LocalTime);
 TDateTime QDateTimeToDateTime(const QDateTime& value);
+// The value rounded to the whole millisecond, by arithmetic alone: the same
+// as a trip through DateTimeToQDateTime and back, but without asking the
+// time zone, so a wall-clock time that does not exist locally (a
+// daylight-saving gap) or exists twice comes back unchanged.
+TDateTime RoundDateTimeToMSecs(TDateTime value);
 // The current local time from the injectable clock.
 TDateTime Now();
 TDateTime Date();

@@ -14,8 +14,9 @@ double DateTimeToJulianDate(TDateTime value) { return value + JulianDayOfDelphiE
 bool TryJulianDateToDateTime(double julianDate, TDateTime& value) {
   const double dt = julianDate - JulianDayOfDelphiEpoch;
   if (!std::isfinite(dt) || dt < MinDateTime || dt >= std::floor(MaxDateTime) + 1) return false;
-  // Back to whole milliseconds, so that a stored date reads back as written.
-  value = QDateTimeToDateTime(DateTimeToQDateTime(dt));
+  // Back to whole milliseconds, so that a stored date reads back as written,
+  // in every time zone: no local-time conversion on the way.
+  value = RoundDateTimeToMSecs(dt);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "DocsDbU.h"
 
 #include "DocsDbFtsU.h"
+#include "DocsDbRowU.h"
 #include "DocsDbSqlU.h"
 #include "QnDocU.h"
 #include "QnProjectU.h"
@@ -15,92 +16,10 @@
 
 namespace {
 
-// The columns of a document row in the order they are bound; DocId last.
-const char* const cDocRowColumns[] = {
-    "DocType", "ParentId", "Idx", "Expanded", "Status", "StartDate", "EndDate", "PublishedDate", "CreatedTime",
-    "ModifiedTime", "ImportedTime", "IncludedInOutput", "PageBreakBefore", "LineBreakBeforeCard", "WordCount",
-    "TargetWordCount", "CharCount", "TargetCharCount", "PageCount", "TargetPageCount", "Bytes", "DocLastTopLine",
-    "DocLastSelectionStart", "DocLastSelectionEnd", "DocLastZoom", "InternalDocVer", "ParagraphCount", "LineCount",
-    "Label", "ImportedFrom", "FileContentModifiedTime", "MetaData", "BreakBefore", "CorkboardFreeformMode",
-    "CardXPos", "CardYPos", "CardBkImgName",
-};
-
-QString insertDocRowSql() {
-  QStringList names, marks;
-  for (const char* c : cDocRowColumns) names << QString::fromLatin1(c), marks << QStringLiteral("?");
-  names << QStringLiteral("DocId");
-  marks << QStringLiteral("?");
-  return QStringLiteral("insert into Docs (") + names.join(QLatin1Char(',')) + QStringLiteral(") values (") +
-         marks.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-QString updateDocRowSql() {
-  QStringList sets;
-  for (const char* c : cDocRowColumns) sets << QString::fromLatin1(c) + QStringLiteral("=?");
-  return QStringLiteral("update Docs set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where DocId=?");
-}
-
 double julian(TDateTime aValue) { return DateTimeToJulianDate(aValue); }
 TDateTime fromJulian(double aValue) { return TZuDateTimeUtils::SafeJulianDateToDateTime(0, aValue); }
 
 [[noreturn]] void raiseDocIdIsNull() { throw Exception(QStringLiteral("DocId is null(-1)")); }
-
-const char* const cReadChildDocsSql =
-    "select Docs.DocId,DocType,Expanded,Docs.Status,StartDate,EndDate,PublishedDate,CreatedTime,ModifiedTime,"
-    "ImportedTime,IncludedInOutput,PageBreakBefore,LineBreakBeforeCard,WordCount,TargetWordCount,CharCount,"
-    "TargetCharCount,PageCount,TargetPageCount,Bytes,DocLastTopLine,DocLastSelectionStart,DocLastSelectionEnd,"
-    "DocLastZoom,Title,Ext,Author,Synopsis,Notes,InternalDocVer,ParagraphCount,LineCount,Docs.Label,ImportedFrom,"
-    "FileContentModifiedTime,MetaData,BreakBefore,CorkboardFreeformMode,CardXPos,CardYPos,CardBkImgName from Docs "
-    "inner join DocsFTS on Docs.DocId=DocsFTS.RowID where Docs.ParentId=? order by Idx";
-
-// Fills a node from a row of cReadChildDocsSql (PageBreakBefore, column 11,
-// is superseded by BreakBefore and not read).
-void fillDoc(TQnDoc& d, const TSqlDbStatement& r) {
-  auto b = [&](int col) { return r.ColumnInt(col) != 0; };
-  auto i = [&](int col) { return qint32(r.ColumnInt(col)); };
-  auto t = [&](int col) { return fromJulian(r.ColumnDouble(col)); };
-  d.SetDocId(r.ColumnInt(0));
-  d.SetDocType(QnDocTypeFromOrdinal(i(1)));
-  d.SetExpanded(b(2));
-  d.SetStatusId(i(3));
-  d.SetStartDate(t(4));
-  d.SetEndDate(t(5));
-  d.SetPublishedDate(t(6));
-  d.SetCreatedTime(t(7));
-  d.SetModifiedTime(t(8));
-  d.SetImportedTime(t(9));
-  d.SetIncludedInOutput(b(10));
-  d.SetLineBreakBeforeCard(b(12));
-  d.SetWordCount(i(13));
-  d.SetTargetWordCount(i(14));
-  d.SetCharCount(i(15));
-  d.SetTargetCharCount(i(16));
-  d.SetPageCount(i(17));
-  d.SetTargetPageCount(i(18));
-  d.SetBytes(i(19));
-  d.SetDocLastTopLine(i(20));
-  d.SetDocLastSelectionStart(i(21));
-  d.SetDocLastSelectionEnd(i(22));
-  d.SetDocLastZoom(i(23));
-  d.SetTitle(r.ColumnText(24));
-  d.SetExt(r.ColumnText(25));
-  d.SetAuthor(r.ColumnText(26));
-  d.SetSynopsis(r.ColumnText(27));
-  d.SetNotes(r.ColumnText(28));
-  d.SetInternalDocVer(float(r.ColumnDouble(29)));
-  d.SetParagraphCount(i(30));
-  d.SetLineCount(i(31));
-  d.SetLabelId(i(32));
-  d.SetImportedFrom(r.ColumnText(33));
-  // After ModifiedTime: a stored content time (not 0) becomes ModifiedTime.
-  d.SetFileContentModifiedTime(t(34));
-  d.SetDocMetaData(r.ColumnText(35));
-  d.SetInsertBreakBefore(QnBreakTypeFromOrdinal(i(36)));
-  d.SetCorkboardFreeformMode(b(37));
-  d.SetCardXPos(r.ColumnNull(38) ? -1 : i(38));
-  d.SetCardYPos(r.ColumnNull(39) ? -1 : i(39));
-  d.SetCardBkImgName(r.ColumnText(40));
-}
 
 }  // namespace
 
@@ -114,26 +33,40 @@ qint64 TDocsDb::parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const {
   return aParentId;
 }
 
-TSqlValues TDocsDb::docRowValues(TQnDoc* aDoc, qint64 aParentId) const {
+TDocsDbRow TDocsDb::rowOf(const TQnDoc* aDoc, qint64 aParentId) const {
   if (aDoc->DocId() == -1) raiseDocIdIsNull();
-  return {
-      int(aDoc->DocType()), parentIdFor(aDoc, aParentId), aDoc->Idx(), aDoc->Expanded(), aDoc->StatusId(),
-      julian(aDoc->StartDate()), julian(aDoc->EndDate()), julian(aDoc->PublishedDate()),
-      julian(aDoc->CreatedTime()), julian(aDoc->ModifiedTime()), julian(aDoc->ImportedTime()),
-      aDoc->IncludedInOutput(), 0, aDoc->LineBreakBeforeCard(), aDoc->WordCount(),
-      // The node's own targets: a folder's derived totals stored as its
-      // target would freeze them after the next load.
-      aDoc->OwnTargetWordCount(), aDoc->CharCount(), aDoc->OwnTargetCharCount(), aDoc->PageCount(),
-      aDoc->TargetPageCount(), aDoc->Bytes(), aDoc->DocLastTopLine(), aDoc->DocLastSelectionStart(),
-      aDoc->DocLastSelectionEnd(), aDoc->DocLastZoom(), double(aDoc->InternalDocVer()), aDoc->ParagraphCount(),
-      aDoc->LineCount(), aDoc->LabelId(), aDoc->ImportedFrom(), julian(aDoc->FileContentModifiedTime()),
-      aDoc->DocMetaData(), int(aDoc->InsertBreakBefore()), aDoc->CorkboardFreeformMode(), aDoc->CardXPos(),
-      aDoc->CardYPos(), aDoc->CardBkImgName(), aDoc->DocId()};
+  return TDocsDbRow::Of(*aDoc, parentIdFor(aDoc, aParentId));
+}
+
+void TDocsDb::rememberRow(TQnDoc* aDoc, const TDocsDbRow& aRow) {
+  const TSqlDbConnection& c = FProps->MainConnection();
+  auto state = std::make_unique<TDocsDbStoredRow>();
+  state->Row = aRow;
+  state->DocId = aDoc->DocId();
+  state->Connection = c.InstanceId();
+  state->TransactionSerial = c.TransactionSerial();
+  state->DeletionGeneration = FDeletionGeneration;
+  aDoc->SetStoredState(std::move(state));
+}
+
+const TDocsDbStoredRow* TDocsDb::knownRow(const TQnDoc* aDoc) const {
+  const auto* state = dynamic_cast<const TDocsDbStoredRow*>(aDoc->StoredState());
+  if (!state || !FProps) return nullptr;
+  const TSqlDbConnection& c = FProps->MainConnection();
+  if (state->Connection != c.InstanceId() || state->DocId != aDoc->DocId() ||
+      c.IsRolledBack(state->TransactionSerial))
+    return nullptr;
+  return state;
 }
 
 void TDocsDb::writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert) {
-  ExecChecked(FProps->MainConnection(), aInsert ? insertDocRowSql() : updateDocRowSql(),
-              docRowValues(aDoc, aParentId));
+  const TDocsDbRow row = rowOf(aDoc, aParentId);
+  auto stmt = FProps->MainConnection().Prepare(aInsert ? TDocsDbRow::InsertSql() : TDocsDbRow::UpdateSql());
+  row.Bind(*stmt);
+  stmt->BindInt64(TDocsDbRow::cColumnCount + 1, aDoc->DocId());
+  stmt->StepCode();
+  if (!IsLastStepOk(*stmt)) RaiseUnexpectedStepCode(*stmt, SqliteCode::Done);
+  rememberRow(aDoc, row);
 }
 
 bool TDocsDb::SaveDocNoneTextProperties(TQnDoc* aDoc, qint64 aParentId) {
@@ -153,28 +86,42 @@ bool TDocsDb::SaveDocNoneTextProperties(TQnDoc* aDoc, qint64 aParentId) {
 
 bool TDocsDb::SaveChildrenNoneTextProperties(TQnDoc* aParentDoc, bool aRecursive) {
   CheckConnected();
-  // A full save walks every node: the two statements are prepared once for
-  // the whole walk instead of once per node.
+  // Only rows whose values differ from what the file is known to hold are
+  // written: a save with nothing changed writes no row, and an unchanged
+  // row's content (in the same row) is never read or rewritten. A node the
+  // file holds no known row for is updated, or inserted when the update
+  // finds no row.
   TSqlDbConnection& c = FProps->MainConnection();
-  auto exists = c.Prepare(QStringLiteral("Select DocId from Docs where DocId = ?"));
-  auto update = c.Prepare(updateDocRowSql());
+  std::unique_ptr<TSqlDbStatement> update;
   std::vector<TQnDoc*> pending;
   for (TQnDoc* child = aParentDoc->GetLastChild(); child; child = child->PrevSibling()) pending.push_back(child);
   while (!pending.empty()) {
     TQnDoc* doc = pending.back();
     pending.pop_back();
-    exists->BindInt64(1, doc->DocId());
-    const bool found = exists->Step();
-    exists->Reset();
-    if (found) {
-      update->BindAll(docRowValues(doc, -1));
-      update->StepCode();
-      if (!IsLastStepOk(*update)) RaiseUnexpectedStepCode(*update, SqliteCode::Done);
-    } else if (!SaveDocNoneTextProperties(doc, -1)) {
-      return false;
-    }
     if (aRecursive)
       for (TQnDoc* child = doc->GetLastChild(); child; child = child->PrevSibling()) pending.push_back(child);
+    const TDocsDbRow row = rowOf(doc, -1);
+    const TDocsDbStoredRow* known = knownRow(doc);
+    const bool current = known && known->DeletionGeneration == FDeletionGeneration;
+    if (known && known->Row == row) {
+      if (current) continue;
+      // Rows were deleted since: a row still there needs nothing.
+      if (DocIdExists(doc->DocId())) {
+        rememberRow(doc, row);
+        continue;
+      }
+    } else {
+      if (!update) update = c.Prepare(TDocsDbRow::UpdateSql());
+      row.Bind(*update);
+      update->BindInt64(TDocsDbRow::cColumnCount + 1, doc->DocId());
+      update->StepCode();
+      if (!IsLastStepOk(*update)) RaiseUnexpectedStepCode(*update, SqliteCode::Done);
+      if (c.Changes() > 0) {
+        rememberRow(doc, row);
+        continue;
+      }
+    }
+    if (!SaveDocNoneTextProperties(doc, -1)) return false;
   }
   return true;
 }
@@ -225,70 +172,18 @@ bool TDocsDb::SaveChildrenStructure(TQnDoc* aParentDoc, bool aRecursive) {
     if (child->DocId() == -1) raiseDocIdIsNull();
     const qint32 idx = child->Idx();
     const bool expanded = child->Expanded();
+    int changed = 0;
     if (!ExecAnswered(FProps->MainConnection(),
                       QStringLiteral("update Docs set ParentId=?, Idx=?, Expanded=? where (DocId = ?) and "
                                      "(ParentId<>? or Idx<>? or Expanded<>?)"),
-                      {parentId, idx, expanded, child->DocId(), parentId, idx, expanded}))
+                      {parentId, idx, expanded, child->DocId(), parentId, idx, expanded}, &changed))
       throw Exception(Format(QStringLiteral("saveParentIdAndIndex failed! aChildDoc: %d: %s"),
                              {child->DocId(), child->TitleAndExt()}));
+    // The row changed behind the stored values: the next full save writes it.
+    if (changed > 0) child->ForgetStoredState();
     if (aRecursive) SaveChildrenStructure(child, true);
   }
   return true;
-}
-
-// ---------------------------------------------------------------- reading the tree
-
-void TDocsDb::noteDamage(const QString& aText) {
-  const QString text = Format(QStringLiteral("Damaged project file %s: %s"), {GetDataBaseName(), aText});
-  FLastReadDamage << text;
-  if (auto log = TZuLogger::GlobalLogger()) log->Log(text, TZuLogLevel::Warning);
-}
-
-bool TDocsDb::ReadChildDocs(TQnDoc* aParentDoc, bool aRecursive) {
-  CheckConnected();
-  FLastReadDamage.clear();
-  // Ids already in memory above the nodes read here: a row pointing back at
-  // one of them would make the tree endless.
-  std::unordered_set<qint64> visited;
-  for (const TQnDoc* d = aParentDoc; d; d = d->Parent()) visited.insert(d->DocId());
-  readChildLevel(aParentDoc, aRecursive, visited);
-  return true;
-}
-
-void TDocsDb::readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered_set<qint64>& aVisited) {
-  auto rows = FProps->MainConnection().Prepare(QString::fromLatin1(cReadChildDocsSql));
-  // Without recursion in C++: a damaged file may hold very deep chains.
-  std::vector<TQnDoc*> pending{aParentDoc};
-  while (!pending.empty()) {
-    TQnDoc* parent = pending.back();
-    pending.pop_back();
-    std::vector<TQnDoc*> level;
-    rows->BindInt64(1, parent->DocId());
-    while (rows->Step()) {
-      const qint64 id = rows->ColumnInt(0);
-      // Real ids start at 2 (1 is the seed of AllocatedDocIds, -1 the root).
-      if (id <= 1) {
-        noteDamage(Format(QStringLiteral("a document row has the id %d; it was skipped"), {id}));
-        continue;
-      }
-      if (!aVisited.insert(id).second) {
-        noteDamage(Format(QStringLiteral("document %d is reached twice (under %d); it was skipped"),
-                          {id, parent->DocId()}));
-        continue;
-      }
-      const qint64 type = rows->ColumnInt(1);
-      if (type < 0 || type >= QnDocTypeCount) {
-        noteDamage(Format(QStringLiteral("document %d has the unknown type %d; it was skipped"), {id, type}));
-        continue;
-      }
-      auto doc = std::make_unique<TQnDoc>(aParentDoc->RootDoc());
-      fillDoc(*doc, *rows);
-      parent->AddChild(doc.get(), parent->GetLastChild());
-      level.push_back(doc.release());
-    }
-    if (aRecursive)
-      for (auto it = level.rbegin(); it != level.rend(); ++it) pending.push_back(*it);
-  }
 }
 
 // ---------------------------------------------------------------- deleting
@@ -310,6 +205,9 @@ bool TDocsDb::DeleteDoc(qint64 aDocId, bool aDeleteChildrenOnly) {
       "Delete from DocsFTS where rowid in %1",
       "Delete from Docs where DocId in %1",
   };
+  // Rows known from before may be gone now: a full save checks that a row
+  // is still there before it relies on what it knew of it.
+  ++FDeletionGeneration;
   WrapWithTransaction([&] {
     for (const char* sql : statements) ExecChecked(FProps->MainConnection(), QString::fromLatin1(sql).arg(ids), values);
   });
@@ -339,18 +237,21 @@ bool TDocsDb::SaveDocSynopsis(TQnDoc* aDoc) {
 }
 
 bool TDocsDb::SaveDocTargetCharCount(TQnDoc* aDoc) {
+  aDoc->ForgetStoredState();  // the row changes behind the stored values
   return ExecAnswered(Connection(),
                       QStringLiteral("update Docs set TargetCharCount=? where (DocId=?) and (TargetCharCount<>?)"),
                       {aDoc->OwnTargetCharCount(), aDoc->DocId(), aDoc->OwnTargetCharCount()});
 }
 
 bool TDocsDb::SaveDocTargetWordCount(TQnDoc* aDoc) {
+  aDoc->ForgetStoredState();  // the row changes behind the stored values
   return ExecAnswered(Connection(),
                       QStringLiteral("update Docs set TargetWordCount=? where (DocId=?) and (TargetWordCount<>?)"),
                       {aDoc->OwnTargetWordCount(), aDoc->DocId(), aDoc->OwnTargetWordCount()});
 }
 
 bool TDocsDb::SaveDocCursorSelectionPositionToDb(TQnDoc* aDoc) {
+  aDoc->ForgetStoredState();  // the row changes behind the stored values
   return ExecAnswered(Connection(),
                       QStringLiteral("update Docs set DocLastTopLine=?, DocLastSelectionStart=?, "
                                      "DocLastSelectionEnd=?, DocLastZoom=? where DocId=?"),

@@ -2,90 +2,179 @@
 //
 // The outline filter asks DoesDocMatchSearchString once per document. One
 // MATCH query per document costs a pass over the term's whole index each
-// time, so the answer comes from one project-wide query per filter text: the
-// set of matching documents is kept until the file changes. Whether it
-// changed is asked of SQLite: total_changes() counts every row this
-// connection wrote (a rolled-back write still counts, which only drops the
-// set early), data_version moves when another connection commits, and a
-// reconnect drops the set. Inside a transaction the set is neither used nor
-// built, so a rollback can never leave it stale.
+// time (quadratic for a common word), so the answer comes from one
+// project-wide query per filter text: the set of matching documents and,
+// when snippets are asked for, every document's hits, built in that one pass
+// from the offsets and the content it returns. The answer is kept while the
+// filter text and the file stay the same:
+// - this connection's own writes move SQLite's total_changes(), read through
+//   the C interface at every call (a rolled-back write still counts, which
+//   only drops the answer early);
+// - a commit of another connection moves data_version; asking for it starts
+//   a read transaction, which would cost more than the answer itself, so it
+//   is asked through one statement prepared for the connection at most every
+//   TDocsDb::cOtherWritersCheckMs (the clock itself, dearer than an answer,
+//   is read once every TDocsDb::cAnswersPerClockRead answers);
+// - a reconnect drops the answer.
+// Inside a transaction the answer is neither used nor built, so a rollback
+// can never leave it stale; documents are then asked one by one.
 #include "DocsDbU.h"
 
 #include "DocsDbSnippetsU.h"
 #include "QnDocU.h"
 #include "SQLite3StatementU.h"
 #include "ZuMormotUtils.h"
+#include "clock/Clock.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
+
+namespace {
+
+const char* const cMatchJoin =
+    " from ContentFts inner join DocFtsIds on DocFtsIds.ContentId = ContentFts.rowid where ";
+
+}  // namespace
 
 class TDocsDbSearchCache {
 public:
+  explicit TDocsDbSearchCache(TSqlDbConnection& aConnection)
+      : DataVersion(aConnection.Prepare(QStringLiteral("pragma data_version"))) {}
+
+  // The answer for Filter, valid while the stamps below hold.
   QString Filter;
-  qint64 TotalChanges = -1;
-  qint64 DataVersion = -1;
+  bool Valid = false;
+  bool WithHits = false;
   std::unordered_set<qint64> DocIds;
+  std::unordered_map<qint64, TQnSearchResultArray> Hits;
+
+  qint64 TotalChanges = -1;
+  qint64 LastDataVersion = -1;
+  qint64 DataVersionAskedAt = 0;
+  int AnswersUntilClockRead = 0;
+  std::unique_ptr<TSqlDbStatement> DataVersion;
+
+  qint64 AskDataVersion() {
+    DataVersion->Step();
+    const qint64 v = DataVersion->ColumnInt(0);
+    DataVersion->Reset();
+    return v;
+  }
 };
 
 namespace {
 
-struct TChangeStamp {
-  qint64 TotalChanges = 0;
-  qint64 DataVersion = 0;
+// The hits of one content row, with the row id that orders the rows of a
+// document the way the per-document query returns them.
+struct TRowHits {
+  qint64 ContentId;
+  TQnSearchResultArray Hits;
 };
 
-TChangeStamp changeStamp(TSqlDbConnection& aConnection) {
-  auto r = aConnection.Prepare(
-      QStringLiteral("select total_changes(), (select data_version from pragma_data_version())"));
-  r->Step();
-  return {r->ColumnInt(0), r->ColumnInt(1)};
+// The hits of one content row; false when its offsets name no hit at all.
+bool rowHits(const QByteArray& aOffsets, const QString& aText, qint32 aPageNum, const QString& aFilterStr,
+             TQnSearchResultArray& aHits) {
+  TOffsetInfoArray offsets;
+  ParseFtsOffsets(aOffsets, aText, offsets);
+  if (offsets.empty()) return false;
+  aHits = TDocsDbSnippets::Build(offsets, aText, aPageNum, aFilterStr);
+  return true;
 }
 
 }  // namespace
 
-bool TDocsDb::matchingDocsCached(const QString& aFilterStr, qint64 aDocId, bool& aMatches) {
-  TSqlDbConnection& c = Connection();
-  if (c.InTransaction()) return false;
-  const TChangeStamp stamp = changeStamp(c);
-  TDocsDbSearchCache* cache = FSearchCache.get();
-  if (!cache || cache->Filter != aFilterStr || cache->TotalChanges != stamp.TotalChanges ||
-      cache->DataVersion != stamp.DataVersion) {
-    auto fresh = std::make_shared<TDocsDbSearchCache>();
-    // A syntax error in the filter raises here, as the per-document query
-    // would, and leaves no set behind.
-    auto r = c.Prepare(QStringLiteral(
-        "select distinct DocFtsIds.DocId from ContentFts inner join DocFtsIds on DocFtsIds.ContentId = "
-        "ContentFts.rowid where ContentFts match ?"));
-    r->BindText(1, aFilterStr);
-    while (r->Step()) fresh->DocIds.insert(r->ColumnInt(0));
-    fresh->Filter = aFilterStr;
-    fresh->TotalChanges = stamp.TotalChanges;
-    fresh->DataVersion = stamp.DataVersion;
-    FSearchCache = fresh;
-    cache = fresh.get();
+TDocsDbSearchCache& TDocsDb::searchCache() {
+  if (!FSearchCache) FSearchCache = std::make_shared<TDocsDbSearchCache>(Connection());
+  return *FSearchCache;
+}
+
+bool TDocsDb::searchAnswerCurrent(const QString& aFilterStr, bool aWithHits) {
+  TDocsDbSearchCache& cache = searchCache();
+  TSqlDbConnection& c = FProps->MainConnection();
+  if (!cache.Valid || !(cache.Filter.isSharedWith(aFilterStr) || cache.Filter == aFilterStr) ||
+      (aWithHits && !cache.WithHits) ||
+      cache.TotalChanges != c.TotalChanges())
+    return false;
+  if (--cache.AnswersUntilClockRead > 0) return true;
+  cache.AnswersUntilClockRead = cAnswersPerClockRead;
+  const qint64 now = qn::Clock().MonotonicMs();
+  if (now - cache.DataVersionAskedAt < cOtherWritersCheckMs) return true;
+  cache.DataVersionAskedAt = now;
+  return cache.AskDataVersion() == cache.LastDataVersion;
+}
+
+void TDocsDb::buildSearchAnswer(const QString& aFilterStr, bool aWithHits) {
+  TDocsDbSearchCache& cache = searchCache();
+  TSqlDbConnection& c = FProps->MainConnection();
+  cache.Valid = false;
+  cache.DocIds.clear();
+  cache.Hits.clear();
+  // A syntax error in the filter raises here, as the per-document query
+  // would, and leaves no answer behind.
+  auto r = c.Prepare(
+      aWithHits ? QStringLiteral("select DocFtsIds.DocId, ContentFts.rowid, offsets(ContentFts), DocFtsIds.PageNum, "
+                                 "ContentFts.Content") +
+                      QLatin1String(cMatchJoin) + QStringLiteral("ContentFts match ?")
+                : QStringLiteral("select distinct DocFtsIds.DocId") + QLatin1String(cMatchJoin) +
+                      QStringLiteral("ContentFts match ?"));
+  r->BindText(1, aFilterStr);
+  std::unordered_map<qint64, std::vector<TRowHits>> rows;
+  while (r->Step()) {
+    const qint64 docId = r->ColumnInt(0);
+    cache.DocIds.insert(docId);
+    if (!aWithHits) continue;
+    TRowHits row{r->ColumnInt(1), {}};
+    rowHits(r->ColumnUTF8(2), r->ColumnText(4), qint32(r->ColumnInt(3)), aFilterStr, row.Hits);
+    rows[docId].push_back(std::move(row));
   }
-  aMatches = cache->DocIds.count(aDocId) > 0;
-  return true;
+  for (auto& [docId, list] : rows) {
+    std::sort(list.begin(), list.end(), [](const TRowHits& a, const TRowHits& b) { return a.ContentId < b.ContentId; });
+    TQnSearchResultArray& all = cache.Hits[docId];
+    if (list.size() == 1) {
+      all = std::move(list.front().Hits);
+      continue;
+    }
+    for (const TRowHits& row : list) all.append(row.Hits);
+  }
+  cache.Filter = aFilterStr;
+  cache.WithHits = aWithHits;
+  cache.TotalChanges = c.TotalChanges();
+  cache.DataVersionAskedAt = qn::Clock().MonotonicMs();
+  cache.AnswersUntilClockRead = cAnswersPerClockRead;
+  cache.LastDataVersion = cache.AskDataVersion();
+  cache.Valid = true;
 }
 
 bool TDocsDb::DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) {
-  FLastSearchText = aFilterStr;
-  // Hits of an earlier search never pile up under this one.
-  if (aReadMatchingSnippets) aDoc->ClearSearchResults();
-  bool matches = false;
-  if (matchingDocsCached(aFilterStr, aDoc->DocId(), matches) && !matches) {
-    aDoc->ClearSearchResults();
-    return false;
+  if (!FLastSearchText.isSharedWith(aFilterStr)) FLastSearchText = aFilterStr;
+  TSqlDbConnection& c = Connection();
+  if (!c.InTransaction()) {
+    if (!searchAnswerCurrent(aFilterStr, aReadMatchingSnippets)) buildSearchAnswer(aFilterStr, aReadMatchingSnippets);
+    const TDocsDbSearchCache& cache = *FSearchCache;
+    const qint64 id = aDoc->DocId();
+    if (!cache.DocIds.count(id)) {
+      aDoc->ClearSearchResults();
+      return false;
+    }
+    if (aReadMatchingSnippets) {
+      const auto hits = cache.Hits.find(id);
+      aDoc->SetSearchResults(hits == cache.Hits.end() ? TQnSearchResultArray() : hits->second);
+    }
+    return true;
   }
-  if (!aReadMatchingSnippets && matches) return true;
 
-  // The rows of this document, with what the hits are built from.
-  auto r = Connection().Prepare(
+  // Inside a transaction: the rows of this document, with what the hits are
+  // built from, in the order the project-wide answer gives them.
+  if (aReadMatchingSnippets) aDoc->ClearSearchResults();
+  auto r = c.Prepare(
       aReadMatchingSnippets
           ? QStringLiteral("select distinct ContentFts.rowid, offsets(ContentFts), DocFtsIds.PageNum, "
-                           "ContentFts.Content from ContentFts inner join DocFtsIds on DocFtsIds.ContentId = "
-                           "ContentFts.rowid where DocFtsIds.DocId = ? and ContentFts match ?")
-          : QStringLiteral("select distinct ContentFts.rowid from ContentFts inner join DocFtsIds on "
-                           "DocFtsIds.ContentId = ContentFts.rowid where DocFtsIds.DocId = ? and ContentFts match ?"));
+                           "ContentFts.Content") +
+                QLatin1String(cMatchJoin) +
+                QStringLiteral("DocFtsIds.DocId = ? and ContentFts match ? order by ContentFts.rowid")
+          : QStringLiteral("select distinct ContentFts.rowid") + QLatin1String(cMatchJoin) +
+                QStringLiteral("DocFtsIds.DocId = ? and ContentFts match ?"));
   r->BindAll({aDoc->DocId(), aFilterStr});
   bool found = false;
   while (r->Step()) {
@@ -99,11 +188,10 @@ bool TDocsDb::DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, 
 
 bool TDocsDb::ReadDocFTSMatchingSnippets(TQnDoc* aDoc, const QByteArray& aSqliteOffsets, const QString& aTextContent,
                                          qint32 aPageNum, const QString& aFilterStr) {
-  TOffsetInfoArray offsets;
-  ParseFtsOffsets(aSqliteOffsets, aTextContent, offsets);
-  if (offsets.empty()) return false;
+  TQnSearchResultArray hits;
+  if (!rowHits(aSqliteOffsets, aTextContent, aPageNum, aFilterStr, hits)) return false;
   TQnSearchResultArray results = aDoc->SearchResults();
-  results.append(TDocsDbSnippets::Build(offsets, aTextContent, aPageNum, aFilterStr));
+  results.append(hits);
   aDoc->SetSearchResults(results);
   return true;
 }

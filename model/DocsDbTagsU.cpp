@@ -209,6 +209,7 @@ bool TDocsDb::UpdateLabel(const TQnDocLabel& aLabel) {
 
 bool TDocsDb::UpdateDocStatus(TQnDoc* aDoc, qint32 aStatusId) {
   CheckConnected();
+  aDoc->ForgetStoredState();  // the row changes behind the stored values
   TSqlDbConnection& c = Connection();
   ExecAnswered(c, QStringLiteral("update Docs set Status=? where (DocId=?) and ((Status is null) or (Status<>?))"),
                {aStatusId, aDoc->DocId(), aStatusId});
@@ -220,6 +221,7 @@ bool TDocsDb::UpdateDocStatus(TQnDoc* aDoc, qint32 aStatusId) {
 
 bool TDocsDb::UpdateDocLabel(TQnDoc* aDoc, qint32 aLabelId) {
   CheckConnected();
+  aDoc->ForgetStoredState();  // the row changes behind the stored values
   TSqlDbConnection& c = Connection();
   ExecAnswered(c, QStringLiteral("update Docs set Label=? where (DocId=?) and ((Label is null) or (Label<>?))"),
                {aLabelId, aDoc->DocId(), aLabelId});

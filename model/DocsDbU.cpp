@@ -73,6 +73,7 @@ bool TDocsDb::IsFileOpenInThisProcess(const QString& aFile) {
 }
 
 void TDocsDb::disconnectMain() {
+  FSearchCache.reset();  // its statement goes before the connection
   FProps->MainConnection().Disconnect();
   if (FOpenFileKey.isEmpty()) return;
   std::lock_guard<std::mutex> guard(openFiles().Lock);

@@ -31,6 +31,9 @@
 
 class TSqlDbConnection;
 class TSqlDbConnectionProperties;
+class TSqlDbStatement;
+class TDocsDbRow;
+class TDocsDbStoredRow;
 class TSqlDbBackup;
 
 // An operation the project file cannot do in its current state (a
@@ -94,10 +97,15 @@ public:
   bool SaveDocCursorSelectionPositionToDb(TQnDoc* aDoc) override;
   bool DocIdExists(qint64 aDocId) override;
   qint64 GetNewDocId() override;
-  // What the last ReadChildDocs found damaged and skipped (rows with an
-  // impossible id, rows met twice, unknown document types); empty when the
-  // tree was sound. Each entry is also written to the debug log.
+  // What the last ReadChildDocs found damaged: rows skipped (an impossible
+  // id, a row met twice, an unknown document type) and rows the root could
+  // not reach, placed in the Inbox; empty when the tree was sound. Each
+  // entry is also written to the debug log.
   const QStringList& LastReadDamage() const { return FLastReadDamage; }
+  qint32 LastReadRecoveredCount() const override { return FLastReadRecovered; }
+  // The query that reads the whole tree (every row with its texts, by
+  // parent and position), for measuring the load against the file.
+  static const QString& TreeQuerySql();
 
   // ------------------------------------------------------------ project row
   bool SaveProjectPropertiesExceptDocs(TQnProject* aProject) override;
@@ -114,6 +122,13 @@ public:
   bool FullTextIndexContent(const QString& aContent, qint32 aPageNum, qint64 aDocId) override;
   bool ReadDocText(TQnDoc* aDoc) override;
   bool DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) override;
+  // How long a kept search answer may miss a commit of another connection
+  // (this connection's own writes are seen at once). The clock is read only
+  // once every cAnswersPerClockRead answers (reading it costs more than an
+  // answer), so such a commit is seen after cOtherWritersCheckMs and at most
+  // that many answers more.
+  static constexpr qint64 cOtherWritersCheckMs = 250;
+  static constexpr int cAnswersPerClockRead = 64;
   // The text of the last content search (memory only).
   const QString& LastSearchText() const { return FLastSearchText; }
   // Appends the hits of one content row (its offsets() text, its text and
@@ -186,10 +201,19 @@ private:
 
   // Documents.
   void writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert);
-  // The values of a document row in the order the row statements bind them.
-  TSqlValues docRowValues(TQnDoc* aDoc, qint64 aParentId) const;
+  // The values a save writes for the node (raises for a node without id).
+  TDocsDbRow rowOf(const TQnDoc* aDoc, qint64 aParentId) const;
   qint64 parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const;
+  // Keeps on the node what the file now holds for it.
+  void rememberRow(TQnDoc* aDoc, const TDocsDbRow& aRow);
+  // What the file is known to hold for the node, when that is still true
+  // of this connection (see TDocsDbStoredRow); nullptr otherwise.
+  const TDocsDbStoredRow* knownRow(const TQnDoc* aDoc) const;
   void readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered_set<qint64>& aVisited);
+  void readWholeTree(TQnDoc* aRoot);
+  // A node from a row of the tree query, or nullptr for a damaged row
+  // (noted); aParentId gets the row's parent id.
+  std::unique_ptr<TQnDoc> loadDoc(TQnDoc* aRootDoc, const TSqlDbStatement& aRow, qint64& aParentId);
   void noteDamage(const QString& aText);
 
   // Content.
@@ -203,7 +227,11 @@ private:
   bool refreshDocTagText(qint64 aDocId);
   std::vector<qint64> docIdsCarryingTag(qint32 aTagId);
   bool writeOption(const QString& aOptionKey, const QString& aOptionValue);
-  bool matchingDocsCached(const QString& aFilterStr, qint64 aDocId, bool& aMatches);
+  class TDocsDbSearchCache& searchCache();
+  // The kept answer is for aFilterStr (with every document's hits when
+  // aWithHits) and the file has not changed under it.
+  bool searchAnswerCurrent(const QString& aFilterStr, bool aWithHits);
+  void buildSearchAnswer(const QString& aFilterStr, bool aWithHits);
 
   std::unique_ptr<TSqlDbConnectionProperties> FProps;
   // The file as entered in the process-wide list of open project files
@@ -211,6 +239,10 @@ private:
   QString FOpenFileKey;
   QString FLastSearchText;
   QStringList FLastReadDamage;
+  qint32 FLastReadRecovered = 0;
+  // Moves on with every deletion of document rows: a stored row read or
+  // written before may be gone.
+  quint64 FDeletionGeneration = 0;
   // The highest id GetNewDocId handed out on this connection: a rolled-back
   // allocation is never handed out again while a node may still hold it.
   qint64 FHighestIdHandedOut = 0;
@@ -219,8 +251,8 @@ private:
   // The highest tag id met on this connection: DeleteTag retires an id a
   // loaded document may still carry, so AddTagToProject never reuses it.
   qint64 FHighestTagIdSeen = -1;
-  // The documents matching the last filter text, for the outline's
-  // per-document filter pass (DocsDbSearchU.cpp).
+  // The answer to the last filter text, for the outline's per-document
+  // filter pass (DocsDbSearchU.cpp); holds a statement of the connection.
   std::shared_ptr<class TDocsDbSearchCache> FSearchCache;
   // The backup started last, so the object can report on it.
   std::shared_ptr<TSqlDbBackup> FLastBackup;

@@ -13,16 +13,19 @@ namespace {
 const QString kFolderExt = QStringLiteral("folder");
 }  // namespace
 
-TQnDoc::TQnDoc(TQnDoc* aRootDoc) {
+TQnDoc::TQnDoc(TQnDoc* aRootDoc) : TQnDoc(aRootDoc, TUnstamped{}) {
+  const TDateTime now = Now();
+  SetCreatedTime(now);
+  SetModifiedTime(now);
+}
+
+TQnDoc::TQnDoc(TQnDoc* aRootDoc, TUnstamped) {
   if (aRootDoc) {
     FRootDoc = aRootDoc;
   } else {
     FRootDoc = this;
     FDocType = TQnDocType::dtRootDoc;
   }
-  const TDateTime now = Now();
-  SetCreatedTime(now);
-  SetModifiedTime(now);
 }
 
 TQnDoc::~TQnDoc() {

@@ -20,12 +20,25 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+// What the storage layer knows the project file holds for a node (the
+// values it last read or wrote), so that a save writes only what changed.
+// The layer derives its own kind; the node only keeps it. Memory only.
+class TQnDocStoredState {
+public:
+  virtual ~TQnDocStoredState() = default;
+};
 
 class TQnDoc {
 public:
   // Without aRootDoc the node is its own root (DocType dtRootDoc).
   explicit TQnDoc(TQnDoc* aRootDoc = nullptr);
+  // For a node whose every value is about to be filled from a file: its
+  // created and modified times are left at 0 instead of asking the clock.
+  struct TUnstamped {};
+  TQnDoc(TQnDoc* aRootDoc, TUnstamped);
   // Deletes the drag-out copy and the drag-out folder this node created.
   // Children are not touched: whoever frees a subtree frees them first
   // (FreeChildren).
@@ -296,6 +309,12 @@ public:
   const QString& DraggingFileIfMade() const { return FDraggingFile; }
   const QString& DraggingFileFolderIfMade() const { return FDraggingFileFolder; }
 
+  // ------------------------------------------------------------ stored state
+  TQnDocStoredState* StoredState() const { return FStoredState.get(); }
+  void SetStoredState(std::unique_ptr<TQnDocStoredState> aState) { FStoredState = std::move(aState); }
+  // The next save writes the node's row whatever it compares with.
+  void ForgetStoredState() { FStoredState.reset(); }
+
   // ------------------------------------------------------------ other
   bool AssignDocProps(const TQnDoc* aSrc);
   // Only while the synopsis is blank: the first 200 characters of Text,
@@ -329,6 +348,7 @@ private:
   QString FDraggingFileFolder;
   // Set only when this node made FDraggingFileFolder itself.
   bool FMadeDraggingFileFolder = false;
+  std::unique_ptr<TQnDocStoredState> FStoredState;
 
   TQnDoc* FRootDoc = nullptr;
   TQnDoc* FParent = nullptr;

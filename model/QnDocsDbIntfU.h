@@ -120,6 +120,10 @@ public:
   // after it, rolled back when it raises; the exception propagates).
   /* 77 */ virtual void WrapWithTransaction(const std::function<void()>& aProc) = 0;
   /* 78 */ virtual bool FullTextIndexContent(const QString& aContent, qint32 aPageNum, qint64 aDocId) = 0;
+
+  // Beyond the slots: how many documents the last ReadChildDocs could not
+  // reach from the root and placed in the Inbox (0 for a sound file).
+  virtual qint32 LastReadRecoveredCount() const { return 0; }
 };
 
 using IDocsDbPtr = std::shared_ptr<IDocsDb>;

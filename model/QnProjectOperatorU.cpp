@@ -215,6 +215,11 @@ bool TQnProjectOperator::LoadProjectFromDb(IQnProjectObserver* /*aCaller*/, TQnP
   aErrMsg.clear();
   IDocsDb& db = DbOf(aPrj);
   db.ReadChildDocs(aPrj->RootDoc(), true);
+  // Documents the file no longer links to the outline are kept where the
+  // user sees them; saying so once lets the user look for them there.
+  if (const qint32 recovered = db.LastReadRecoveredCount(); recovered > 0)
+    MsgBox(GetLocalizedConstFmt(QStringLiteral("sDocsPlacedInInbox"), {recovered}), {}, true,
+           MB_OK | MB_ICONWARNING);
   db.LoadProjectProperties(aPrj);
   aPrj->StatusList().Clear();
   aPrj->LabelList().Clear();
@@ -263,7 +268,7 @@ void TQnProjectOperator::WritePendingDocTexts(IDocsDb& aDb, TQnDoc* aParent) {
 
 void TQnProjectOperator::ClearPendingDocTexts(TQnDoc* aParent) {
   for (TQnDoc* d = aParent->FirstChild(); d; d = d->NextSibling()) {
-    d->SetTextsSavePending(false);
+    if (d->TextsSavePending()) d->SetTextsSavePending(false);
     ClearPendingDocTexts(d);
   }
 }

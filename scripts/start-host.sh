@@ -15,9 +15,16 @@ HOST="$BUILD/bin/qn-wordhost"
 ADDIN="$BUILD/lib/Inkharbor64.so"
 
 if [ ! -x "$HOST" ]; then
-  echo "Built the libraries and tests in $BUILD. The Word stand-in host program is not built yet;"
-  echo "run the tests with: bash scripts/test.sh"
-  exit 0
+  # Until the host is built, the add-in manager is the program to run.
+  MANAGER="$BUILD/bin/QuillnestAddinManager"
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$MANAGER"
+  fi
+  echo "The Word stand-in host program is not built yet; the add-in manager is the program to run for now."
+  echo "There is no display (DISPLAY and WAYLAND_DISPLAY are unset). To see it under a virtual X server, run:"
+  echo "  xvfb-run -a $MANAGER"
+  echo "Run the tests with: bash scripts/test.sh"
+  exit 2
 fi
 
 if [ -f "$ADDIN" ]; then

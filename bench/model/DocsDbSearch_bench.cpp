@@ -10,6 +10,7 @@
 // Then storing and re-indexing one 200,000-word text, and GetNewDocId inside
 // and outside a transaction. The last benchmark prints the ratios.
 #include "DocsDbU.h"
+#include "ModelBenchSupport.h"
 #include "QnDocU.h"
 #include "SQLite3StatementU.h"
 
@@ -22,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+using namespace modelbench;
 
 namespace {
 
@@ -79,22 +82,6 @@ TProject& project() {
   return p;
 }
 
-std::map<std::string, double>& seconds() {
-  static std::map<std::string, double> s;
-  return s;
-}
-
-template <typename F>
-void timed(benchmark::State& aState, const std::string& aKey, F aBody) {
-  double total = 0;
-  for (auto _ : aState) {
-    const auto t0 = std::chrono::steady_clock::now();
-    aBody();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  seconds()[aKey] = total / double(aState.iterations());
-}
-
 const std::pair<const char*, const char*> cFilters[] = {
     {"rare", "zephyr"}, {"common", "the"}, {"phrase", "\"red fox\""}};
 
@@ -102,7 +89,7 @@ void BM_FilterPass(benchmark::State& aState) {
   const auto [name, filter] = cFilters[aState.range(0)];
   auto& p = project();
   const QString f = QString::fromLatin1(filter);
-  timed(aState, std::string("pass.") + name, [&] {
+  Timed(aState, std::string("pass.") + name, [&] {
     int hits = 0;
     for (TQnDoc* d : p.docs) hits += p.db->DoesDocMatchSearchString(d, f, true);
     benchmark::DoNotOptimize(hits);
@@ -114,7 +101,7 @@ void BM_FilterOnly(benchmark::State& aState) {
   const auto [name, filter] = cFilters[aState.range(0)];
   auto& p = project();
   const QString f = QString::fromLatin1(filter);
-  timed(aState, std::string("filter.") + name, [&] {
+  Timed(aState, std::string("filter.") + name, [&] {
     int hits = 0;
     for (TQnDoc* d : p.docs) hits += p.db->DoesDocMatchSearchString(d, f, false);
     benchmark::DoNotOptimize(hits);
@@ -125,7 +112,7 @@ void BM_PerDocQueryPass(benchmark::State& aState) {
   const auto [name, filter] = cFilters[aState.range(0)];
   auto& p = project();
   const QString f = QString::fromLatin1(filter);
-  timed(aState, std::string("perdoc.") + name, [&] {
+  Timed(aState, std::string("perdoc.") + name, [&] {
     int hits = 0;
     for (TQnDoc* d : p.docs) {
       auto r = p.db->Connection().Prepare(QStringLiteral(
@@ -145,7 +132,7 @@ void BM_PerDocQueryPass(benchmark::State& aState) {
 void BM_OneQueryBaseline(benchmark::State& aState) {
   const auto [name, filter] = cFilters[aState.range(0)];
   auto& p = project();
-  timed(aState, std::string("baseline.") + name, [&] {
+  Timed(aState, std::string("baseline.") + name, [&] {
     auto r = p.db->Connection().Prepare(QStringLiteral(
         "select distinct DocFtsIds.DocId from ContentFts inner join DocFtsIds on DocFtsIds.ContentId = "
         "ContentFts.rowid where ContentFts match ?"));
@@ -174,7 +161,7 @@ TLargeText& largeText() {
 void BM_StoreLargeText(benchmark::State& aState) {
   auto& p = project();
   auto& t = largeText();
-  timed(aState, "index.store", [&] {
+  Timed(aState, "index.store", [&] {
     p.db->Connection().ExecuteNoResult(QStringLiteral("delete from DocFtsIds where DocId=?"), {t.Id});
     p.db->FullTextIndexContent(t.Text, -1, t.Id);
   });
@@ -184,7 +171,7 @@ void BM_ReindexLargeText(benchmark::State& aState) {
   auto& p = project();
   auto& t = largeText();
   int round = 0;
-  timed(aState, "index.reindex",
+  Timed(aState, "index.reindex",
         [&] { p.db->FullTextIndexContent(t.Text + QStringLiteral(" tail%1").arg(++round), -1, t.Id); });
 }
 
@@ -192,14 +179,14 @@ constexpr int cIds = 200;
 
 void BM_NewDocIdOutside(benchmark::State& aState) {
   auto& p = project();
-  timed(aState, "ids.outside", [&] {
+  Timed(aState, "ids.outside", [&] {
     for (int i = 0; i < cIds; ++i) benchmark::DoNotOptimize(p.db->GetNewDocId());
   });
 }
 
 void BM_NewDocIdInside(benchmark::State& aState) {
   auto& p = project();
-  timed(aState, "ids.inside", [&] {
+  Timed(aState, "ids.inside", [&] {
     p.db->StartTrans(false);
     for (int i = 0; i < cIds; ++i) benchmark::DoNotOptimize(p.db->GetNewDocId());
     p.db->CommitTrans();
@@ -209,7 +196,7 @@ void BM_NewDocIdInside(benchmark::State& aState) {
 void BM_PrintRatios(benchmark::State& aState) {
   for (auto _ : aState) {
   }
-  auto& s = seconds();
+  auto& s = Seconds();
   std::printf("\n%d documents\n", docCount());
   for (const auto& [name, filter] : cFilters) {
     const std::string n = name;

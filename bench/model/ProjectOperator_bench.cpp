@@ -4,15 +4,15 @@
 //
 // Small by default (1,000 documents, 500 in the Trash); QN_BENCH_FULL=1
 // gives the full size (10,000 documents, 5,000 in the Trash).
-#include "DocsDbU.h"
-#include "QnProjectOperatorU.h"
-#include "QnProjectU.h"
+#include "ModelBenchSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+using namespace modelbench;
 
 namespace {
 
@@ -60,22 +60,6 @@ QString makeProject(const QTemporaryDir& aDir, const QString& aName, TQnDocType 
   db->CloseDatabase();
   return file;
 }
-
-// A project opened and loaded as the application does.
-struct TOpenProject {
-  std::shared_ptr<TDocsDb> Db = std::make_shared<TDocsDb>();
-  std::unique_ptr<TQnProject> Prj;
-  explicit TOpenProject(const QString& aFile) {
-    Db->OpenDatabase(aFile, false, true);
-    Prj = std::make_unique<TQnProject>(aFile, QString(), Db);
-    QString err;
-    TQnProjectOperator().LoadProjectFromDb(nullptr, Prj.get(), err);
-  }
-  ~TOpenProject() {
-    Prj.reset();
-    Db->CloseDatabase();
-  }
-};
 
 struct TDraftsProject {
   QTemporaryDir Dir;

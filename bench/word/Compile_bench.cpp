@@ -1,7 +1,9 @@
 // Compiling N generated documents into one (InsertFile of each at the end
 // of an empty target, then one save), against the floor of a bare
-// libzip+pugixml concatenation of the bodies (goal: <= 3x) and against
+// libzip+pugixml concatenation of the bodies measured in the same run
+// (goal: <= 3x) and against
 // "pandoc -o out.docx in*.docx" (goal: faster). The argument is N.
+#include "BenchRatio.h"
 #include "WordBenchDocs.h"
 
 #include <QProcess>
@@ -75,11 +77,6 @@ void Concatenate(const QStringList& sources, const QString& out) {
   zip_close(first);
 }
 
-void BM_ConcatenateFloor(benchmark::State& state) {
-  const QStringList sources = Sources(int(state.range(0)));
-  for (auto _ : state) Concatenate(sources, Out("floor.docx"));
-}
-
 void BM_Pandoc(benchmark::State& state) {
   const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
   if (pandoc.isEmpty()) {
@@ -97,29 +94,35 @@ void BM_Pandoc(benchmark::State& state) {
   }
 }
 
+void Compile(word::Application& app, const QStringList& sources) {
+  word::DocumentPtr doc = app.Documents()->Add({.Visible = false});
+  try {
+    for (const QString& source : sources) {
+      const int end = doc->Content()->End();
+      doc->Range(end - 1, end - 1)->InsertFile({.FileName = source});
+      doc->Content()->InsertParagraphAfter();
+    }
+    doc->SaveAs({.FileName = Out("compiled.docx"), .FileFormat = word::wd::wdFormatXMLDocument});
+  } catch (...) {
+    doc->Close();
+    throw;
+  }
+  doc->Close();
+}
+
+// The compile, with the bare concatenation as its floor.
 void BM_Compile(benchmark::State& state) {
   const QStringList sources = Sources(int(state.range(0)));
   auto app = word::Application::Create({.sofficePath = QStringLiteral("-")});
-  for (auto _ : state) {
-    word::DocumentPtr doc = app->Documents()->Add({.Visible = false});
-    try {
-      for (const QString& source : sources) {
-        const int end = doc->Content()->End();
-        doc->Range(end - 1, end - 1)->InsertFile({.FileName = source});
-        doc->Content()->InsertParagraphAfter();
-      }
-      doc->SaveAs({.FileName = Out("compiled.docx"), .FileFormat = word::wd::wdFormatXMLDocument});
-    } catch (const word::WordError& e) {
-      state.SkipWithError(e.Message().toStdString().c_str());
-      doc->Close();
-      break;
-    }
-    doc->Close();
+  try {
+    wordbench::Paired(
+        state, [&] { Concatenate(sources, Out("floor.docx")); }, [&] { Compile(*app, sources); });
+  } catch (const word::WordError& e) {
+    state.SkipWithError(e.Message().toStdString().c_str());
   }
 }
 
-BENCHMARK(BM_ConcatenateFloor)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Compile)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pandoc)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile)->Arg(250)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pandoc)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

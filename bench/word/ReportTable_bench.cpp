@@ -2,6 +2,7 @@
 // every cell set per document, as the outline report does), and a table of
 // contents over a long document.
 // The layer's internals build the template table.
+#include "BenchRatio.h"
 #include "DocumentImpl.h"
 #include "WordApi.h"
 
@@ -34,20 +35,23 @@ DocumentPtr ReportTemplate(const ApplicationPtr& app) {
   return doc;
 }
 
+// Fills `rows` rows of a new report table.
+void FillRows(int rows) {
+  auto app = NewApp();
+  DocumentPtr doc = ReportTemplate(app);
+  auto table = doc->Tables()->Item(1);
+  for (int r = 2; r < rows + 2; ++r) {
+    if (r > 2) table->Rows()->Add();
+    for (int c = 1; c <= 14; ++c) table->Cell(r, c)->Range()->SetText(QStringLiteral("cell %1.%2").arg(r).arg(c));
+  }
+  benchmark::DoNotOptimize(doc->Content()->End());
+}
+
+// N rows against four tables of N/4 rows: a ratio near 1 is linear, one
+// near 4 quadratic.
 void BM_FillReportRows(benchmark::State& state) {
   const int rows = int(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto app = NewApp();
-    DocumentPtr doc = ReportTemplate(app);
-    auto table = doc->Tables()->Item(1);
-    state.ResumeTiming();
-    for (int r = 2; r < rows + 2; ++r) {
-      if (r > 2) table->Rows()->Add();
-      for (int c = 1; c <= 14; ++c) table->Cell(r, c)->Range()->SetText(QStringLiteral("cell %1.%2").arg(r).arg(c));
-    }
-    benchmark::DoNotOptimize(doc->Content()->End());
-  }
+  wordbench::Paired(state, [&] { for (int i = 0; i < 4; ++i) FillRows(rows / 4); }, [&] { FillRows(rows); });
   state.SetComplexityN(rows);
 }
 
@@ -71,5 +75,5 @@ void BM_TableOfContents(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FillReportRows)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillReportRows)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableOfContents)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -58,6 +59,22 @@ QString QuoteSqlIdentifier(const QString& name) {
 
 TSqlDbConnection::TSqlDbConnection(QString fileName) : FFileName(std::move(fileName)) {}
 
+namespace {
+std::atomic<quint64> gLastConnectionId{0};
+}  // namespace
+
+void TSqlDbConnection::rollbackHook(void* self) { static_cast<TSqlDbConnection*>(self)->noteRollback(); }
+
+void TSqlDbConnection::noteRollback() {
+  if (FRolledBack.empty() || FRolledBack.back() != FTxnSerial) FRolledBack.push_back(FTxnSerial);
+}
+
+bool TSqlDbConnection::IsRolledBack(quint64 serial) const {
+  return std::binary_search(FRolledBack.begin(), FRolledBack.end(), serial);
+}
+
+qint64 TSqlDbConnection::TotalChanges() const { return FDb ? sqlite3_total_changes64(FDb) : 0; }
+
 TSqlDbConnection::~TSqlDbConnection() { Disconnect(); }
 
 void TSqlDbConnection::Connect(bool mustExist, bool readOnly) {
@@ -73,6 +90,8 @@ void TSqlDbConnection::Connect(bool mustExist, bool readOnly) {
     throw ESQLite3Exception(Format(QStringLiteral("Cannot open database %s: %s"), {FFileName, msg}), rc);
   }
   FDb = db;
+  FInstanceId = ++gLastConnectionId;
+  sqlite3_rollback_hook(FDb, &rollbackHook, this);
   sqlite3_create_collation_v2(FDb, "WIN32CASE", SQLITE_UTF16, nullptr, &win32CaseCompare, nullptr);
   SetBusyTimeout(FBusyTimeoutMs);
   applyTracer();
@@ -80,6 +99,8 @@ void TSqlDbConnection::Connect(bool mustExist, bool readOnly) {
 
 void TSqlDbConnection::Disconnect() {
   if (!FDb) return;
+  // SQLite drops an open transaction at close without calling the hook.
+  if (sqlite3_get_autocommit(FDb) == 0) noteRollback();
   // Statements still open would keep the file busy; close_v2 defers the
   // close until they are finalized instead of failing.
   sqlite3_close_v2(FDb);
@@ -132,6 +153,7 @@ int TSqlDbConnection::TryStartTransaction(bool immediate) {
   if (immediate) sqlite3_busy_handler(FDb, nullptr, nullptr);
   const int rc = sqlite3_exec(FDb, immediate ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
   if (immediate) SetBusyTimeout(FBusyTimeoutMs);
+  if (rc == SQLITE_OK) ++FTxnSerial;
   return rc;
 }
 

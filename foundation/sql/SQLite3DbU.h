@@ -167,6 +167,23 @@ public:
   // The largest string or blob SQLite accepts on this connection.
   qint64 MaxValueLength() const;
 
+  // Telling whether a write is still in the file. Each transaction begun
+  // through this object gets a new serial; a caller tags what it wrote with
+  // TransactionSerial() and later asks IsRolledBack(tag): true once SQLite
+  // rolled that transaction back (a ROLLBACK, a failure SQLite undid on its
+  // own, a disconnect inside it). Writes outside a transaction share the
+  // serial of the one before, so a rollback may also flag some that were
+  // kept; never the other way round.
+  quint64 TransactionSerial() const { return FTxnSerial; }
+  bool IsRolledBack(quint64 serial) const;
+  // A number no other connection of this process carries, new with every
+  // Connect (0 before the first): what was known of the file through an
+  // earlier connection is not vouched for by this one.
+  quint64 InstanceId() const { return FInstanceId; }
+  // This connection's rows written since it connected (SQLite's
+  // total_changes(), without a statement).
+  qint64 TotalChanges() const;
+
   qint64 LastInsertRowId() const;
   int Changes() const;
   QString LastErrorMessage() const;
@@ -190,7 +207,12 @@ private:
   int FBusyTimeoutMs = 0;
   qint64 FBusySince = 0;
   std::function<void(const QString&)> FTracer;
+  quint64 FInstanceId = 0;
+  quint64 FTxnSerial = 1;
+  std::vector<quint64> FRolledBack;
   static int busyHandler(void* self, int count);
+  static void rollbackHook(void* self);
+  void noteRollback();
   void applyTracer();
 };
 

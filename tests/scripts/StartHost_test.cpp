@@ -40,11 +40,21 @@ protected:
   }
 };
 
-TEST_F(StartHost, WithoutAHostItSaysWhatCanBeRun) {
-  const Result r = run(true);
-  EXPECT_EQ(r.exitCode, 0);
+TEST_F(StartHost, WithoutAHostOrADisplayItNamesTheManagerAndExits2) {
+  addProgram("QuillnestAddinManager");
+  const Result r = run(false);
+  EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.out.contains("The Word stand-in host program is not built yet")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("xvfb-run -a " + build.filePath("bin/QuillnestAddinManager"))) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("bash scripts/test.sh"));
+  EXPECT_FALSE(started("QuillnestAddinManager"));
+}
+
+TEST_F(StartHost, WithoutAHostButWithADisplayItStartsTheManager) {
+  addProgram("QuillnestAddinManager");
+  const Result r = run(true);
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(started("QuillnestAddinManager"));
 }
 
 TEST_F(StartHost, WithADisplayItRegistersForTheUserAndStartsTheHostWithTheFiles) {

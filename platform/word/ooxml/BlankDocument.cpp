@@ -126,11 +126,15 @@ std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool i
     const char* rel;
     QByteArray bytes;
   };
+  // The parts never vary: they are made once (every new document and every
+  // part of a split starts from them).
+  static const QByteArray styles = BlankStylesPart(), settings = SettingsPart(), fonts = FontTablePart(),
+                          theme = ThemePart();
   const Sub subs[] = {
-      {"/word/styles.xml", "styles+xml", "styles", BlankStylesPart()},
-      {"/word/settings.xml", "settings+xml", "settings", SettingsPart()},
-      {"/word/fontTable.xml", "fontTable+xml", "fontTable", FontTablePart()},
-      {"/word/theme/theme1.xml", nullptr, "theme", ThemePart()},
+      {"/word/styles.xml", "styles+xml", "styles", styles},
+      {"/word/settings.xml", "settings+xml", "settings", settings},
+      {"/word/fontTable.xml", "fontTable+xml", "fontTable", fonts},
+      {"/word/theme/theme1.xml", nullptr, "theme", theme},
   };
   for (const Sub& s : subs) {
     const QString part = QLatin1String(s.part);

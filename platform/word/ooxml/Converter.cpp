@@ -73,9 +73,9 @@ QString FilterForSaveFormat(int format) {
   return f ? QString::fromLatin1(f->filter) : QString();
 }
 
-ConvertedFilePtr ToDocx(ConverterBackend& backend, const QString& path) {
+ConvertedFilePtr ToDocx(ConverterBackend& backend, const QString& path, const QString& as) {
   if (!backend.available())
-    throw WordError(WordError::ConverterMissing, MissingMessage(ExtractFileExt(path), true));
+    throw WordError(WordError::ConverterMissing, MissingMessage(as.isEmpty() ? ExtractFileExt(path) : as, true));
   return backend.convert(path, QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("docx"));
 }
 

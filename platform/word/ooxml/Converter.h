@@ -60,9 +60,10 @@ QString FilterForSaveFormat(int format);
 // The content of a file that is not a native Word package (.doc, .rtf,
 // .odt, Strict Open XML, ...) as a temporary .docx. The merge engine reads
 // its sources through this (with app.Converter()), as Documents.Open does.
-// Raises ConverterMissing (the message names the file's extension),
-// ConversionFailed or ConverterTimeout; the source file is never changed.
-ConvertedFilePtr ToDocx(ConverterBackend& backend, const QString& path);
+// Raises ConverterMissing (the message names the file's extension, or `as`,
+// the extension its content calls for), ConversionFailed or
+// ConverterTimeout; the source file is never changed.
+ConvertedFilePtr ToDocx(ConverterBackend& backend, const QString& path, const QString& as = {});
 // The same through the application's converter.
 ConvertedFilePtr ToDocx(ApplicationImpl& app, const QString& path);
 

@@ -23,15 +23,28 @@ struct Scanner {
     for (size_t f : open) Touch(f);
   }
 
-  void Walk(const pugi::xml_node& parent) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+  // Every element below container in document order, with a stack of its
+  // own (content may nest to any depth); each level remembers the paragraph
+  // that was current outside it.
+  void Walk(const pugi::xml_node& container) {
+    struct Level {
+      pugi::xml_node next;
+      pugi::xml_node outerPara;
+    };
+    std::vector<Level> stack{{container.first_child(), para}};
+    while (!stack.empty()) {
+      const pugi::xml_node c = stack.back().next;
+      if (!c) {
+        para = stack.back().outerPara;
+        stack.pop_back();
+        continue;
+      }
+      stack.back().next = c.next_sibling();
       if (c.type() != pugi::node_element) continue;
       if (Is(c, "w:p")) {
-        const pugi::xml_node outer = para;
+        stack.push_back({c.first_child(), para});
         para = c;
         TouchOpen();
-        Walk(c);
-        para = outer;
         continue;
       }
       if (Is(c, "w:fldChar")) {
@@ -46,7 +59,7 @@ struct Scanner {
         done.push_back({QString::fromUtf8(c.attribute("w:instr").value()), {}});
         Touch(done.size() - 1);
       }
-      Walk(c);
+      stack.push_back({c.first_child(), para});
     }
   }
 

@@ -5,6 +5,8 @@
 #include "DocumentImpl.h"
 #include "Merge.h"
 #include "Package.h"
+#include "RangeMarkers.h"
+#include "SectionList.h"
 #include "clock/Clock.h"
 
 #include <cstring>
@@ -37,16 +39,6 @@ pugi::xml_node RowOf(pugi::xml_node n, const pugi::xml_node& tbl) {
   return row;
 }
 
-bool IsStartMarker(const pugi::xml_node& n) {
-  return Is(n, "w:bookmarkStart") || Is(n, "w:commentRangeStart") || Is(n, "w:permStart") ||
-         std::strstr(n.name(), "RangeStart") != nullptr;
-}
-
-bool IsEndMarker(const pugi::xml_node& n) {
-  return Is(n, "w:bookmarkEnd") || Is(n, "w:commentRangeEnd") || Is(n, "w:permEnd") ||
-         std::strstr(n.name(), "RangeEnd") != nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<Fragment> FromRange(DocumentImpl& doc, int start, int end) {
@@ -77,8 +69,8 @@ std::unique_ptr<Fragment> FromRange(DocumentImpl& doc, int start, int end) {
     pugi::xml_node topA = TopBlock(a.node, body), topB = TopBlock(b.node, body);
     // Body-level markers between blocks: starts go with the block after
     // them, ends with the block before them (pandoc writes bookmarks so).
-    while (topA.previous_sibling() && IsStartMarker(topA.previous_sibling())) topA = topA.previous_sibling();
-    while (topB.next_sibling() && IsEndMarker(topB.next_sibling())) topB = topB.next_sibling();
+    while (topA.previous_sibling() && IsRangeStart(topA.previous_sibling())) topA = topA.previous_sibling();
+    while (topB.next_sibling() && IsRangeEnd(topB.next_sibling())) topB = topB.next_sibling();
     for (pugi::xml_node blk = topA; blk; blk = blk.next_sibling()) {
       if (blk.type() == pugi::node_element && !Is(blk, "w:sectPr")) {
         if (Is(blk, "w:tbl") && (blk == topA || blk == topB)) {
@@ -110,9 +102,7 @@ std::unique_ptr<Fragment> FromRange(DocumentImpl& doc, int start, int end) {
     }
   }
   // The section holding the last paragraph describes the fragment's end.
-  for (int k = last; k < ix.Count() && !src.finalSectPr; ++k)
-    if (ix.Entry(k).kind == MarkKind::SectionEnd) src.finalSectPr = ix.Entry(k).node.child("w:pPr").child("w:sectPr");
-  if (!src.finalSectPr) src.finalSectPr = body.child("w:sectPr");
+  src.finalSectPr = sections::SectPr(ix, sections::OfEntry(ix, last));
   // A last paragraph that ends that very section carries it as the final
   // section properties instead.
   if (!src.blocks.empty()) {

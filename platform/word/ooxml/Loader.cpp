@@ -1,9 +1,11 @@
 #include "Loader.h"
 
 #include "BlankDocument.h"
+#include "CompoundFile.h"
 #include "Converter.h"
 #include "FileConvertersImpl.h"
 #include "Package.h"
+#include "RangeMarkers.h"
 #include "Xml.h"
 #include "XmlNames.h"
 #include "ZipArchive.h"
@@ -37,12 +39,13 @@ bool IsNativeExtension(const QString& ext) {
 // A body that does not end in a paragraph gets an empty one before its
 // section properties, as Word does; a body without any paragraph gets one.
 // So does a body whose last paragraph ends a section: the final paragraph
-// mark cannot be a section break.
+// mark cannot be a section break. Zero-width markers after the last
+// paragraph stay where they are and add nothing.
 void NormalizeBody(pugi::xml_node body) {
   pugi::xml_node sectPr = body.child("w:sectPr");
   pugi::xml_node lastBlock;
   for (pugi::xml_node c = body.last_child(); c; c = c.previous_sibling()) {
-    if (c.type() != pugi::node_element || c == sectPr) continue;
+    if (c.type() != pugi::node_element || c == sectPr || IsRangeMarker(c)) continue;
     lastBlock = c;
     break;
   }
@@ -52,22 +55,25 @@ void NormalizeBody(pugi::xml_node body) {
 }
 
 // The format a converted document saves back to: the one its name says
-// when that format is also written; a Strict package comes back as a
-// Transitional .docx (nothing here writes Strict).
-int ConvertedFormat(const QString& ext, bool strict) {
-  return strict ? wd::wdFormatXMLDocument : SaveFormatOfExtension(ext, true);
+// when that format is also written (a Word 97-2003 document whatever its
+// name: `as` is ".doc" then); a Strict package comes back as a Transitional
+// .docx (nothing here writes Strict).
+int ConvertedFormat(const QString& as, bool strict) {
+  return strict ? wd::wdFormatXMLDocument : SaveFormatOfExtension(as, true);
 }
 
 // A file LibreOffice reads for us, as a native document over its temporary
-// .docx.
-LoadedFile ViaConverter(ConverterBackend& converter, const QString& path, bool strict) {
+// .docx. `as` is the extension the file is treated as: its own unless its
+// content says otherwise.
+LoadedFile ViaConverter(ConverterBackend& converter, const QString& path, bool strict, QString as = {}) {
+  if (as.isEmpty()) as = ExtractFileExt(path);
   if (strict && !converter.available())
     throw WordError(WordError::NotAvailable,
                     QStringLiteral("Strict Open XML documents are not supported without LibreOffice (soffice): %1. "
                                    "Install the Debian package libreoffice-writer-nogui, or save the file as a "
                                    "Word Document (.docx).")
                         .arg(path));
-  ConvertedFilePtr converted = converter::ToDocx(converter, path);
+  ConvertedFilePtr converted = converter::ToDocx(converter, path, as);
   LoadedFile out;
   try {
     out = CheckNative(Package::Open(converted->Path()));
@@ -77,8 +83,39 @@ LoadedFile ViaConverter(ConverterBackend& converter, const QString& path, bool s
                         .arg(path, e.Message()));
   }
   out.converted = std::move(converted);
-  out.format = ConvertedFormat(ExtractFileExt(path), strict);
+  out.format = ConvertedFormat(as, strict);
+  out.pkg->SetDisplayName(path);
   return out;
+}
+
+[[noreturn]] void RaiseEncrypted(const QString& path) {
+  throw WordError(WordError::NotAvailable,
+                  QStringLiteral("The file %1 is encrypted with a password. Password-protected and encrypted "
+                                 "documents are not supported: remove the password in the program that set it, "
+                                 "then open the file again.")
+                      .arg(path));
+}
+
+// An OLE compound file is judged by what it holds, not by its name: an
+// encrypted package is refused at once (no converter can read it without
+// the password), a Word 97-2003 document goes to the converter as a .doc.
+LoadedFile FromCompoundFile(ConverterBackend& converter, const QString& path, const QString& ext) {
+  switch (cfb::Classify(path)) {
+    case cfb::Content::EncryptedPackage:
+    case cfb::Content::EncryptedWordDocument:
+      RaiseEncrypted(path);
+    case cfb::Content::WordDocument: {
+      const QString e = ext.toLower();
+      const bool legacyName = e == QLatin1String(".doc") || e == QLatin1String(".dot");
+      return ViaConverter(converter, path, false, legacyName ? ext : QStringLiteral(".doc"));
+    }
+    case cfb::Content::Other:
+    case cfb::Content::Unreadable:
+      break;
+  }
+  if (IsNativeExtension(ext))
+    RaiseDamaged(path, QStringLiteral("it is neither a Word document package nor a Word 97-2003 document"));
+  return ViaConverter(converter, path, false);
 }
 
 }  // namespace
@@ -184,9 +221,10 @@ LoadedFile LoadFile(const QString& path, const OpenArgs& args, const Application
       RaiseDamaged(path, e.Message());
     }
     if (strict) return ViaConverter(converter, path, true);
+    out.pkg->SetDisplayName(path);
     return out;
   }
-  if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return ViaConverter(converter, path, false);
+  if (cfb::HasSignature(head)) return FromCompoundFile(converter, path, ext);
   if (ext.compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw WordError(WordError::FileNotFound, msg::FileNotFound(path));

@@ -1,8 +1,10 @@
 // Turning a file into a document package: the reader is chosen by content,
 // not only by extension. A zip whose main part is WordprocessingML is read
-// natively; an OLE compound file (.doc, or an encrypted .docx), a Strict
-// Open XML package and anything unknown go to the converter; .txt files
-// are read as text.
+// natively; a Word 97-2003 document (an OLE compound file, whatever its
+// name) is converted as a .doc; an encrypted or password-protected document
+// (a compound file holding an encrypted package or an encrypted Word
+// document) is refused at once; a Strict Open XML package and anything
+// unknown go to the converter; .txt files are read as text.
 #pragma once
 
 #include "Converter.h"

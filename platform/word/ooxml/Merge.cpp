@@ -6,10 +6,14 @@
 #include "DocPropsMerge.h"
 #include "DocumentImpl.h"
 #include "Loader.h"
+#include "MergeLeftOut.h"
 #include "NotesMerge.h"
 #include "NumberingMerge.h"
 #include "Package.h"
 #include "PartCopy.h"
+#include "RangeMarkers.h"
+#include "SettingsPart.h"
+#include "SectionList.h"
 #include "StyleMerge.h"
 #include "StyleTable.h"
 #include "TextEdit.h"
@@ -26,15 +30,6 @@ namespace word::ooxml::merge {
 namespace {
 
 bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
-
-// Zero-width markers that may follow the last paragraph at body level; they
-// move into the paragraph that receives the last one's runs.
-bool IsMarker(const pugi::xml_node& n) {
-  const char* name = n.name();
-  return Is(n, "w:bookmarkEnd") || Is(n, "w:bookmarkStart") || Is(n, "w:commentRangeEnd") ||
-         Is(n, "w:commentRangeStart") || Is(n, "w:permEnd") || Is(n, "w:permStart") ||
-         std::strstr(name, "RangeEnd") != nullptr || std::strstr(name, "RangeStart") != nullptr;
-}
 
 struct Container {
   pugi::xml_node node;
@@ -171,6 +166,7 @@ private:
         stories.push_back(src.Dom(r->targetPart).document_element());
       });
     }
+    const bool headersCarried = !stories.empty();
 
     // Styles and lists, to a fixed point (styles use lists, lists link styles).
     QSet<QString> styleIds, numIds, names;
@@ -185,6 +181,9 @@ private:
       remap::CollectBookmarkNames(s, names);
     }
     if (!FDefaultPara.isEmpty()) styleIds.insert(FDefaultPara);
+    // Unstyled paragraphs take the target's default style: mapping the
+    // source's lets the report say when the two look different.
+    else if (const QString d = stylemerge::DefaultStyleId(FRoots.srcStyles, "paragraph"); !d.isEmpty()) styleIds.insert(d);
     if (!FDefaultTable.isEmpty()) styleIds.insert(FDefaultTable);
     const partcopy::StoryRemap story = [&](pugi::xml_node root, const QString& from, const QString& to) {
       ApplyDefaultStyles(root);
@@ -203,6 +202,17 @@ private:
       partcopy::RemapRelationships(st, c.node, c.srcPart, c.dstPart, story);
       partcopy::NoteNamespaces(st, c.node, c.srcRoot, c.dstPart, c.dstRoot);
     }
+    // Even-page headers show only under the document-wide setting, which
+    // travels with the headers.
+    if (headersCarried) {
+      const bool srcOn = leftout::EvenAndOddHeaders(src, st.srcMain);
+      const bool dstOn = leftout::EvenAndOddHeaders(dst, st.dstMain);
+      FTurnOnEvenOdd = srcOn && !dstOn;
+      if (!srcOn && dstOn)
+        for (Container& c : containers)
+          if (c.srcPart == st.srcMain) leftout::EvenLikeDefault(c.node);
+    }
+    if (FSource.isFile) FLeftOut = leftout::Notes(st, FRoots, bool(FComments.holder));
     if (!st.settingsNotePr.isEmpty()) {
       const QString settings = dst.RelatedPart(st.dstMain, rel::Type("settings"));
       if (!settings.isEmpty() && dst.HasPart(settings)) dst.Dom(settings);  // fails now rather than later
@@ -235,7 +245,7 @@ private:
       if (b.type() == pugi::node_element) blocks.push_back(b);
     // The last paragraph, followed only by zero-width markers, may take P's place.
     int last = int(blocks.size()) - 1;
-    while (last >= 0 && IsMarker(blocks[size_t(last)])) --last;
+    while (last >= 0 && IsRangeMarker(blocks[size_t(last)])) --last;
     const bool merge = pEmpty && last >= 0 && Is(blocks[size_t(last)], "w:p") &&
                        !blocks[size_t(last)].child("w:pPr").child("w:sectPr");
     pugi::xml_node first;
@@ -276,7 +286,7 @@ private:
 
   void ReplaceBodySectPr(StoryIndex& ix) {
     pugi::xml_node body = ix.Body();
-    pugi::xml_node old = body.child("w:sectPr");
+    pugi::xml_node old = sections::BodySectPr(body);
     if (old) {
       body.insert_copy_before(FFinal, old);
       body.remove_child(old);
@@ -287,6 +297,8 @@ private:
 
   void Commit() {
     Package& dst = st.dst;
+    // The document's own sections keep what their even pages showed.
+    if (FTurnOnEvenOdd) leftout::EvenLikeDefault(FDoc.Index().Body());
     FDoc.Edit(&FRange, [&](StoryIndex& ix) {
       const int d = edit::DeleteRange(ix, FA, FB, false);
       const int lenAfterDelete = ix.Length();
@@ -304,6 +316,7 @@ private:
     partcopy::CommitParts(st);
     partcopy::ApplyNamespaces(st);
     if (FRuleB) docpropsmerge::Replace(dst, FProps);
+    if (FTurnOnEvenOdd) SettingsPart(FDoc).SetFlag("w:evenAndOddHeaders", true);
     FState.mergeIds = std::make_shared<MergeIds>(st.ids);
     FState.saved = false;
 
@@ -319,6 +332,22 @@ private:
     for (auto it = st.bookmarkRename.constBegin(); it != st.bookmarkRename.constEnd(); ++it)
       FReport.notes << QStringLiteral("The bookmark \"%1\" was renamed \"%2\".").arg(it.key(), it.value());
     FReport.notes += st.notes;
+    if (FTurnOnEvenOdd)
+      FReport.notes << QStringLiteral("The inserted file has different headers and footers on odd and even pages; "
+                                      "the document now has them too (its own sections show theirs on even pages as before).");
+    if (!st.keptStyles.isEmpty()) {
+      st.keptStyles.removeDuplicates();
+      QStringList quoted;
+      for (const QString& name : st.keptStyles) quoted << QLatin1Char('"') + name + QLatin1Char('"');
+      QString note = QStringLiteral("This document's definitions of the styles %1 were kept; the inserted file "
+                                    "defines them differently.").arg(quoted.join(QStringLiteral(", ")));
+      if (!st.keptNumberedStyles.isEmpty()) {
+        st.keptNumberedStyles.removeDuplicates();
+        note += QStringLiteral(" Its paragraphs in %1 lose their list numbering with it.").arg(st.keptNumberedStyles.join(QStringLiteral(", ")));
+      }
+      FReport.notes << note;
+    }
+    FReport.notes += FLeftOut;
   }
 
   DocumentImpl& FDoc;
@@ -329,6 +358,8 @@ private:
   InsertReport FReport;
   int FA = 0, FB = 0;
   bool FRuleA = false, FRuleB = false;
+  bool FTurnOnEvenOdd = false;
+  QStringList FLeftOut;
   pugi::xml_node FBody, FFinal;
   QString FDefaultPara, FDefaultTable;
   definitions::Roots FRoots;
@@ -363,12 +394,6 @@ void InsertFile(DocumentImpl& doc, Anchor& range, const QString& fileName) {
   source.finalSectPr = body.child("w:sectPr");
   for (pugi::xml_node c : body.children())
     if (c.type() == pugi::node_element && c != source.finalSectPr) source.blocks.push_back(c);
-  // Reading a body that ends in zero-width markers (pandoc's bookmark ends)
-  // added an empty paragraph after them; it is not the file's content.
-  const size_t n = source.blocks.size();
-  if (n >= 2 && IsMarker(source.blocks[n - 2]) && Is(source.blocks[n - 1], "w:p") &&
-      !source.blocks[n - 1].first_child() && !source.blocks[n - 1].first_attribute())
-    source.blocks.pop_back();
   Insert(doc, range, source);
 }
 

@@ -90,10 +90,16 @@ struct MergeState {
   std::vector<StagedRel> rels;
   std::map<QString, int> relCounter;        // target part key -> last rId number
   QSet<QString> headerFooterSources;        // source parts copied as stories
+  // Stories staged but not remapped yet (indices into parts), remapped in
+  // turn by the outermost relationship remap: stories that relate further
+  // stories do not recurse (PartCopy.cpp).
+  std::vector<std::pair<size_t, QString>> pendingStories;  // (index into parts, source part)
+  bool remappingStories = false;
 
   // Namespace declarations each target part needs: prefix -> URI; and the
   // prefixes its mc:Ignorable must list.
   std::map<QString, std::map<std::string, std::string>> nsNeeds;
+  QHash<QString, QString> nsPartNames;  // the keys above -> the part names
   std::map<QString, std::set<std::string>> ignorable;
 
   // Comment extras: reply and done state, authors.
@@ -103,6 +109,9 @@ struct MergeState {
   QSet<QString> settingsNotePr;             // "w:footnotePr"/"w:endnotePr" to add to settings
 
   QStringList notes;  // for the report
+  // Styles the target kept although the source defines them differently
+  // (display names); those whose list numbering was lost with them.
+  QStringList keptStyles, keptNumberedStyles;
 };
 
 }  // namespace word::ooxml

@@ -1,9 +1,11 @@
 #include "Namespaces.h"
 
 #include "XmlNames.h"
+#include "XmlWalk.h"
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,8 +34,8 @@ bool IsCanonicalPrefixName(const std::string& p) {
   return false;
 }
 
-// Whether the part needs rewriting at all (the common case is no).
-bool NeedsWork(const pugi::xml_node& node, bool isRoot) {
+// Whether an element's declarations need rewriting.
+bool DeclarationsNeedWork(const pugi::xml_node& node, bool isRoot) {
   for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
     if (!IsXmlns(a.name())) continue;
     const std::string p = DeclaredPrefix(a.name());
@@ -44,37 +46,72 @@ bool NeedsWork(const pugi::xml_node& node, bool isRoot) {
       return true;  // our prefix bound to a foreign namespace
     }
   }
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && NeedsWork(c, false)) return true;
   return false;
 }
 
-void CollectPrefixes(const pugi::xml_node& node, std::set<std::string>& out) {
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-    if (IsXmlns(a.name())) out.insert(DeclaredPrefix(a.name()));
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) CollectPrefixes(c, out);
+// Whether the part needs rewriting at all (the common case is no).
+bool NeedsWork(const pugi::xml_node& root) {
+  return !WalkElements(root, [&](const pugi::xml_node& n, int depth) { return !DeclarationsNeedWork(n, depth == 0); });
+}
+
+void CollectPrefixes(const pugi::xml_node& root, std::set<std::string>& out) {
+  ForEachElement(root, [&](const pugi::xml_node& n) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+      if (IsXmlns(a.name())) out.insert(DeclaredPrefix(a.name()));
+  });
 }
 
 class Renamer {
 public:
   explicit Renamer(std::set<std::string> used) : FUsed(std::move(used)) {}
 
-  // The scope is copied only where an element declares something, so
-  // large parts cost one map per declaring element, not one per element.
-  void Walk(pugi::xml_node node, const Scope& parentScope) {
+  // Renames every element and attribute below root, without recursion: a
+  // stack holds, per open element, the next child to visit and the scope
+  // its children see. The scope is copied only where an element declares
+  // something, so large parts cost one map per declaring element, not one
+  // per element.
+  void Walk(pugi::xml_node root) {
+    struct Frame {
+      pugi::xml_node next;
+      const Scope* scope;
+      std::unique_ptr<Scope> own;
+    };
+    const Scope none;
+    std::vector<Frame> stack;
+    auto enter = [&](pugi::xml_node node, const Scope* parentScope) {
+      Frame f{node.first_child(), parentScope, Declare(node, *parentScope)};
+      if (f.own) f.scope = f.own.get();
+      Visit(node, *f.scope);
+      stack.push_back(std::move(f));
+    };
+    enter(root, &none);
+    while (!stack.empty()) {
+      pugi::xml_node c = stack.back().next;
+      while (c && c.type() != pugi::node_element) c = c.next_sibling();
+      if (!c) {
+        stack.pop_back();
+        continue;
+      }
+      stack.back().next = c.next_sibling();
+      enter(c, stack.back().scope);
+    }
+  }
+
+  // The scope the element and its children see when the element declares
+  // namespaces (null when it declares none). Drops the declarations the
+  // root will carry.
+  std::unique_ptr<Scope> Declare(pugi::xml_node node, const Scope& parentScope) {
     bool declares = false;
     for (pugi::xml_attribute a = node.first_attribute(); a && !declares; a = a.next_attribute())
       declares = IsXmlns(a.name());
-    if (!declares) return Visit(node, parentScope);
-    Scope scope = parentScope;
-    // Read this element's declarations, and drop those the root will carry.
+    if (!declares) return nullptr;
+    auto scope = std::make_unique<Scope>(parentScope);
     std::vector<pugi::xml_attribute> drop;
     std::vector<std::pair<std::string, std::string>> redeclare;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
       if (!IsXmlns(a.name())) continue;
       const std::string p = DeclaredPrefix(a.name());
-      scope[p] = a.value();
+      (*scope)[p] = a.value();
       const char* canon = CanonicalPrefixOf(a.value());
       if (canon) {
         drop.push_back(a);
@@ -85,10 +122,10 @@ public:
     }
     for (auto& a : drop) node.remove_attribute(a);
     for (auto& [p, uri] : redeclare) node.append_attribute(("xmlns:" + p).c_str()) = uri.c_str();
-    Visit(node, scope);
+    return scope;
   }
 
-  // Renames the element, its attributes and its descendants within scope.
+  // Renames the element and its attributes within scope.
   void Visit(pugi::xml_node node, const Scope& scope) {
     node.set_name(Rename(node.name(), scope, true).c_str());
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
@@ -104,8 +141,6 @@ public:
           a.set_value(RenameList(a.value(), scope).c_str());
       }
     }
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) Walk(c, scope);
   }
 
   const std::set<std::string>& KnownUsed() const { return FKnownUsed; }
@@ -175,7 +210,7 @@ private:
 
 bool MakePrefixesCanonical(pugi::xml_document& doc) {
   pugi::xml_node root = doc.document_element();
-  if (!root || !NeedsWork(root, true)) return false;
+  if (!root || !NeedsWork(root)) return false;
   std::set<std::string> used;
   CollectPrefixes(root, used);
   for (const auto& c : CanonicalPrefixes()) used.insert(c.prefix);
@@ -187,7 +222,7 @@ bool MakePrefixesCanonical(pugi::xml_document& doc) {
     if (IsXmlns(a.name()) && CanonicalPrefixOf(a.value())) declaredOnRoot.insert(a.value());
 
   Renamer renamer(std::move(used));
-  renamer.Walk(root, Scope{});
+  renamer.Walk(root);
 
   std::set<std::string> needed = renamer.KnownUsed();
   needed.insert(declaredOnRoot.begin(), declaredOnRoot.end());

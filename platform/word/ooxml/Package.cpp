@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace word::ooxml {
 
 namespace {
@@ -21,6 +23,22 @@ bool LooksXml(const QString& part, const QString& type) {
   return ext == QLatin1String("xml") || ext == QLatin1String("rels") || type.endsWith(QLatin1String("+xml")) ||
          type == QLatin1String(ct::xml) || type == QLatin1String("text/xml");
 }
+
+QString DamagedText(const QString& file, const QString& why) {
+  return file.isEmpty() ? why : QStringLiteral("The file %1 is damaged: %2.").arg(file, why);
+}
+
+// Runs f; a damaged-part error it raises names the document's file (once
+// the package has one to name).
+template <class F>
+auto NamingFile(const QString& file, F&& f) {
+  try {
+    return f();
+  } catch (const WordError& e) {
+    if (e.kind() != WordError::Damaged || file.isEmpty()) throw;
+    throw WordError(WordError::Damaged, DamagedText(file, e.Message()));
+  }
+}
 }  // namespace
 
 struct Package::Part {
@@ -30,6 +48,7 @@ struct Package::Part {
   std::optional<QByteArray> bytes;            // new or replaced content
   bool domDirty = false;
   bool removed = false;
+  bool counted = false;                      // its declared size is in FXmlDeclared
 };
 
 Package::Limits& Package::DefaultLimits() {
@@ -63,7 +82,33 @@ std::unique_ptr<Package> Package::Open(const QString& path) {
   Part* types = p->Find(kContentTypesPart);
   if (!types) throw WordError(WordError::Damaged, QStringLiteral("[Content_Types].xml is missing"));
   p->FTypes.Load(p->Inflate(*types, true));
+  // Every XML part's declared size is checked now, before any of them is
+  // inflated: a small file that would inflate beyond the limits is refused
+  // at once instead of when a part is first read.
+  for (const auto& part : p->FParts)
+    if (LooksXml(part->name, p->ContentType(part->name))) p->CountXml(*part);
   return p;
+}
+
+void Package::SetDisplayName(const QString& name) { FDisplayName = name; }
+
+void Package::CountXml(Part& p) {
+  if (p.counted || p.srcIndex < 0 || !FZip) return;
+  const Limits& limits = DefaultLimits();
+  const qint64 declared = FZip->Size(p.srcIndex);
+  if (declared > limits.maxXmlPart)
+    RaiseDamaged(QStringLiteral("%1 is too large (%2 bytes, at most %3 allowed)")
+                     .arg(partname::ToEntry(p.name))
+                     .arg(declared)
+                     .arg(limits.maxXmlPart));
+  if (FXmlDeclared + declared > limits.maxXmlTotal)
+    RaiseDamaged(QStringLiteral("the package holds more XML than the %1 bytes allowed").arg(limits.maxXmlTotal));
+  FXmlDeclared += std::max<qint64>(declared, 0);
+  p.counted = true;
+}
+
+void Package::RaiseDamaged(const QString& why) const {
+  throw WordError(WordError::Damaged, DamagedText(FDisplayName, why));
 }
 
 QString Package::SourcePath() const { return FZip ? FZip->Path() : QString(); }
@@ -110,30 +155,19 @@ QStringList Package::PartNames() const {
 
 QString Package::ContentType(const QString& part) const { return FTypes.TypeOf(part); }
 
-QByteArray Package::Inflate(const Part& p, bool isXml) {
+QByteArray Package::Inflate(Part& p, bool isXml) {
   if (p.bytes) return *p.bytes;
   if (p.srcIndex < 0 || !FZip) return {};
-  if (!isXml) return FZip->Read(p.srcIndex);
-  const Limits& limits = DefaultLimits();
-  const qint64 declared = FZip->Size(p.srcIndex);
-  if (declared > limits.maxXmlPart)
-    throw WordError(WordError::Damaged, QStringLiteral("%1 is too large (%2 bytes, at most %3 allowed)")
-                                            .arg(partname::ToEntry(p.name))
-                                            .arg(declared)
-                                            .arg(limits.maxXmlPart));
-  if (FXmlInflated + declared > limits.maxXmlTotal)
-    throw WordError(WordError::Damaged,
-                    QStringLiteral("the package holds more XML than the %1 bytes allowed").arg(limits.maxXmlTotal));
-  QByteArray bytes = FZip->Read(p.srcIndex, limits.maxXmlPart);
-  FXmlInflated += bytes.size();
-  return bytes;
+  if (isXml) CountXml(p);  // read as XML though its name and type did not say so
+  return NamingFile(FDisplayName, [&] { return FZip->Read(p.srcIndex, isXml ? DefaultLimits().maxXmlPart : -1); });
 }
 
 pugi::xml_document& Package::Dom(const QString& part) {
   Part& p = Require(part);
   if (!p.dom) {
     auto dom = std::make_unique<pugi::xml_document>();
-    xml::Parse(*dom, Inflate(p, true), part);
+    const QByteArray bytes = Inflate(p, true);
+    NamingFile(FDisplayName, [&] { xml::Parse(*dom, bytes, part); });
     p.dom = std::move(dom);
   }
   return *p.dom;
@@ -188,7 +222,10 @@ Relationships& Package::Rels(const QString& source) {
   if (it != FRels.end()) return *it->second;
   auto rels = std::make_unique<Relationships>(src);
   const QString relsPart = partname::RelsPartOf(src);
-  if (Part* p = Find(relsPart)) rels->Load(Inflate(*p, true), relsPart);
+  if (Part* p = Find(relsPart)) {
+    const QByteArray bytes = Inflate(*p, true);
+    NamingFile(FDisplayName, [&] { rels->Load(bytes, relsPart); });
+  }
   return *FRels.emplace(key, std::move(rels)).first->second;
 }
 
@@ -275,6 +312,7 @@ void Package::Reopen(const QString& path) {
     p->srcIndex = indexByKey.value(partname::Key(p->name), -1);
     p->bytes.reset();
     p->domDirty = false;
+    p->counted = true;  // written by us
     FByKey.insert(partname::Key(p->name), p.get());
     kept.push_back(std::move(p));
   }

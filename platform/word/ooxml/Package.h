@@ -29,7 +29,10 @@ class ZipReader;
 class Package {
 public:
   // Limits on input (files travel between people); exceeding one raises
-  // WordError(Damaged). Media are never inflated, so only XML counts.
+  // WordError(Damaged). Only XML counts (media are copied, not parsed). The
+  // declared sizes of the XML parts are checked when the package is opened,
+  // before anything is inflated, and no entry inflates beyond its declared
+  // size, so a refused file costs about its compressed size in memory.
   struct Limits {
     qint64 maxXmlPart = qint64(256) << 20;
     qint64 maxXmlTotal = qint64(1) << 30;
@@ -37,7 +40,8 @@ public:
   static Limits& DefaultLimits();  // tests lower them
 
   // Opens a package file. Raises WordError(Damaged) for a bad zip, unsafe or
-  // repeated entry names, or a missing or unreadable [Content_Types].xml.
+  // repeated entry names, a missing or unreadable [Content_Types].xml, or
+  // XML parts whose declared sizes exceed the limits.
   static std::unique_ptr<Package> Open(const QString& path);
   // A package with no parts (content types empty).
   static std::unique_ptr<Package> CreateEmpty();
@@ -45,6 +49,10 @@ public:
 
   // The file the package reads unchanged parts from ("" when none).
   QString SourcePath() const;
+  // The file named in the errors of parts read after opening (the
+  // document's own file, also when the package is a converter's copy).
+  // While it is "" the caller names the file.
+  void SetDisplayName(const QString& name);
 
   // ---- parts
   bool HasPart(const QString& part) const;
@@ -92,7 +100,9 @@ private:
   Part* Find(const QString& part) const;
   Part& Require(const QString& part) const;
   Part& AddEntry(const QString& part);
-  QByteArray Inflate(const Part& p, bool isXml);
+  QByteArray Inflate(Part& p, bool isXml);
+  void CountXml(Part& p);
+  [[noreturn]] void RaiseDamaged(const QString& why) const;
   void PrepareRelsParts();
   void WriteArchive(const QString& path);
   void Reopen(const QString& path);
@@ -102,7 +112,8 @@ private:
   QHash<QString, Part*> FByKey;
   std::map<QString, std::unique_ptr<Relationships>> FRels;  // by source key
   ContentTypes FTypes;
-  qint64 FXmlInflated = 0;
+  qint64 FXmlDeclared = 0;  // the declared sizes of the XML parts counted so far
+  QString FDisplayName;
 };
 
 }  // namespace word::ooxml

@@ -6,7 +6,6 @@
 #include "Xml.h"
 #include "XmlNames.h"
 
-#include <QRegularExpression>
 
 #include <cstring>
 
@@ -47,23 +46,11 @@ QString NewNameFor(MergeState& st, const QString& srcPart, const QString& type) 
 
 bool IsStoryType(const QString& type) { return type == rel::Type("header") || type == rel::Type("footer"); }
 
-QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story);
-
-// The relationships of a copied (non-story) part keep their ids: the new
-// part's relationship set is its own.
-void CopyOwnRelationships(MergeState& st, const QString& srcPart, const QString& newPart, const StoryRemap& story) {
-  for (const Relationship& r : st.src.Rels(srcPart).Items()) {
-    Relationship copy = r;
-    if (!r.external) {
-      if (r.targetPart.isEmpty() || !st.src.HasPart(r.targetPart)) RaiseMissing(st, r.id, srcPart, r.target);
-      copy.targetPart = CopyPart(st, r.targetPart, r.type, story);
-      copy.target = partname::Relative(newPart, copy.targetPart);
-    }
-    st.rels.push_back({newPart, copy});
-  }
-}
-
-QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, const StoryRemap& story) {
+// Stages a copy of a part once per merge and returns its new name. A story
+// waits in st.pendingStories to be remapped; *fresh tells whether a newly
+// staged part's own relationships remain to be copied.
+QString StagePart(MergeState& st, const QString& srcPart, const QString& type, bool* fresh) {
+  *fresh = false;
   const QString key = partname::Key(srcPart);
   if (auto it = st.partMap.constFind(key); it != st.partMap.constEnd()) return *it;
   const QString contentType = st.src.ContentType(srcPart);
@@ -74,17 +61,52 @@ QString CopyPart(MergeState& st, const QString& srcPart, const QString& type, co
   StagedPart staged{name, contentType, {}, {}};
   if (IsStoryType(type)) {
     // Headers and footers are stories: their content is merged like the
-    // body's, relative to the new part's own relationships.
+    // body's, relative to the new part's own relationships (RemapRelationships
+    // remaps the pending ones).
     staged.dom = std::make_shared<pugi::xml_document>();
     staged.dom->append_copy(st.src.Dom(srcPart).document_element());
-    const size_t index = st.parts.size();
+    st.pendingStories.emplace_back(st.parts.size(), srcPart);
     st.parts.push_back(staged);
-    story(st.parts[index].dom->document_element(), srcPart, name);
     return name;
   }
   staged.bytes = st.src.Bytes(srcPart);
   st.parts.push_back(std::move(staged));
-  CopyOwnRelationships(st, srcPart, name, story);
+  *fresh = true;
+  return name;
+}
+
+// Copies a part and, for a non-story part, the parts its relationships lead
+// to; those keep their ids (the new part's relationship set is its own).
+// The parts are followed depth first with a stack rather than by recursion:
+// a chain of parts may be as long as the package.
+QString CopyPart(MergeState& st, const QString& srcPart, const QString& type) {
+  bool fresh = false;
+  const QString name = StagePart(st, srcPart, type, &fresh);
+  struct Frame {
+    QString from, to;
+    QVector<Relationship> items;
+    qsizetype next = 0;
+  };
+  std::vector<Frame> stack;
+  if (fresh) stack.push_back({srcPart, name, st.src.Rels(srcPart).Items()});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == f.items.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const Relationship r = f.items[f.next++];
+    const QString from = f.from, to = f.to;  // f moves when the stack grows
+    Relationship copy = r;
+    if (!r.external) {
+      if (r.targetPart.isEmpty() || !st.src.HasPart(r.targetPart)) RaiseMissing(st, r.id, from, r.target);
+      bool childFresh = false;
+      copy.targetPart = StagePart(st, r.targetPart, r.type, &childFresh);
+      copy.target = partname::Relative(to, copy.targetPart);
+      if (childFresh) stack.push_back({r.targetPart, copy.targetPart, st.src.Rels(r.targetPart).Items()});
+    }
+    st.rels.push_back({to, copy});
+  }
   return name;
 }
 
@@ -129,7 +151,7 @@ void RemapRelationships(MergeState& st, pugi::xml_node subtree, const QString& s
       copy.id = NewRelId(st, dstPart);
       if (!r->external) {
         if (r->targetPart.isEmpty() || !st.src.HasPart(r->targetPart)) RaiseMissing(st, id, srcPart, r->target);
-        copy.targetPart = CopyPart(st, r->targetPart, r->type, story);
+        copy.targetPart = CopyPart(st, r->targetPart, r->type);
         copy.target = partname::Relative(dstPart, copy.targetPart);
       }
       st.rels.push_back({dstPart, copy});
@@ -137,6 +159,22 @@ void RemapRelationships(MergeState& st, pugi::xml_node subtree, const QString& s
       a.set_value(copy.id.toUtf8().constData());
     }
   });
+  // The stories staged meanwhile are remapped here, in turn, by the
+  // outermost call only: a story relating further stories adds them to the
+  // list instead of recursing.
+  if (st.remappingStories) return;
+  st.remappingStories = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{st.remappingStories};
+  for (size_t i = 0; i < st.pendingStories.size(); ++i) {
+    // Copies: the lists grow meanwhile.
+    const auto [index, from] = st.pendingStories[i];
+    const QString to = st.parts[index].name;
+    story(st.parts[index].dom->document_element(), from, to);
+  }
+  st.pendingStories.clear();
 }
 
 std::shared_ptr<pugi::xml_document> NewTargetPart(
@@ -171,7 +209,8 @@ std::string PrefixOf(const char* qname) {
 
 QSet<QString> Tokens(const char* list) {
   QSet<QString> out;
-  for (const QString& t : QString::fromUtf8(list).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+  // simplified() leaves single spaces: no pattern to compile on every merge.
+  for (const QString& t : QString::fromUtf8(list).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
     out.insert(t);
   return out;
 }
@@ -207,7 +246,9 @@ void NoteNamespaces(MergeState& st, pugi::xml_node subtree, const pugi::xml_node
     }
   });
   const QSet<QString> srcIgnorable = Tokens(srcRoot.attribute("mc:Ignorable").value());
-  auto& needs = st.nsNeeds[partname::Key(dstPart)];
+  const QString dstKey = partname::Key(dstPart);
+  st.nsPartNames.insert(dstKey, dstPart);
+  auto& needs = st.nsNeeds[dstKey];
   for (std::string p : used) {
     if (p.empty() || p == "xml" || p == "xmlns") continue;
     const std::string uri = DeclaredUri(srcRoot, p);
@@ -226,7 +267,7 @@ void NoteNamespaces(MergeState& st, pugi::xml_node subtree, const pugi::xml_node
       RenamePrefix(subtree, p, target);
     }
     needs[target] = uri;
-    if (srcIgnorable.contains(QString::fromStdString(p))) st.ignorable[partname::Key(dstPart)].insert(target);
+    if (srcIgnorable.contains(QString::fromStdString(p))) st.ignorable[dstKey].insert(target);
   }
 }
 
@@ -237,10 +278,8 @@ void CommitParts(MergeState& st) {
 
 void ApplyNamespaces(MergeState& st) {
   for (const auto& [key, needs] : st.nsNeeds) {
-    QString part;
-    for (const QString& name : st.dst.PartNames())
-      if (partname::Key(name) == key) part = name;
-    if (part.isEmpty()) continue;
+    const QString part = st.nsPartNames.value(key);
+    if (part.isEmpty() || !st.dst.HasPart(part)) continue;
     pugi::xml_node root = st.dst.Dom(part).document_element();
     bool changed = false;
     for (const auto& [prefix, uri] : needs) {

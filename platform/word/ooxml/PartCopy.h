@@ -19,7 +19,8 @@ using StoryRemap = std::function<void(pugi::xml_node root, const QString& srcPar
 
 // Rewrites the relationship attributes of subtree, which came from srcPart,
 // as relationships of dstPart (a part of the target package, existing or
-// staged). Raises WordError(Damaged) for an id srcPart does not define or a
+// staged). Headers and footers the subtree leads to are remapped with story
+// before the outermost call returns. Raises WordError(Damaged) for an id srcPart does not define or a
 // target part missing from the source, and for a part without a content type.
 void RemapRelationships(MergeState& st, pugi::xml_node subtree, const QString& srcPart, const QString& dstPart,
                         const StoryRemap& story);

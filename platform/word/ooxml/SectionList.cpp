@@ -3,6 +3,7 @@
 #include "WordError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace word::ooxml::sections {
 
@@ -34,7 +35,7 @@ std::pair<int, int> Bounds(StoryIndex& ix, int j) {
 
 pugi::xml_node SectPr(StoryIndex& ix, int j) {
   Check(ix, j);
-  if (j == Count(ix) - 1) return ix.Body().child("w:sectPr");
+  if (j == Count(ix) - 1) return BodySectPr(ix.Body());
   return ix.Entry(ix.SectionEnds()[size_t(j)]).node.child("w:pPr").child("w:sectPr");
 }
 
@@ -49,6 +50,12 @@ std::vector<pugi::xml_node> Keys(StoryIndex& ix) {
   std::vector<pugi::xml_node> keys;
   for (int j = 0; j < Count(ix); ++j) keys.push_back(Key(ix, j));
   return keys;
+}
+
+pugi::xml_node BodySectPr(const pugi::xml_node& body) {
+  for (pugi::xml_node n = body.last_child(); n; n = n.previous_sibling())
+    if (std::strcmp(n.name(), "w:sectPr") == 0) return n;
+  return {};
 }
 
 }  // namespace word::ooxml::sections

@@ -27,4 +27,8 @@ pugi::xml_node Key(StoryIndex& ix, int j);
 // The keys of every section.
 std::vector<pugi::xml_node> Keys(StoryIndex& ix);
 
+// The body's own w:sectPr (or an empty node). It is the body's last child,
+// so this looks from the end: a long body is not walked.
+pugi::xml_node BodySectPr(const pugi::xml_node& body);
+
 }  // namespace word::ooxml::sections

@@ -14,7 +14,24 @@ void StoryIndex::RebuildAll() {
   for (const auto& e : FEntries) FTotal += e.length();
   FStats.fullRebuilds++;
   FStats.parasWalked += qint64(FEntries.size());
+  Changed(0);
+}
+
+void StoryIndex::Changed(int first) {
   ++FGeneration;
+  constexpr size_t kRemembered = 32;
+  if (FChanges.size() == kRemembered) FChanges.erase(FChanges.begin());
+  FChanges.push_back({FGeneration, first});
+}
+
+int StoryIndex::LowestChangeSince(quint64 g) const {
+  if (g >= FGeneration) return Count();
+  // Every generation after g must be on record.
+  if (FChanges.empty() || FChanges.front().generation > g + 1) return 0;
+  int lowest = Count();
+  for (const Change& c : FChanges)
+    if (c.generation > g) lowest = std::min(lowest, c.first);
+  return lowest;
 }
 
 void StoryIndex::EnsureStarts(int k) {
@@ -87,7 +104,7 @@ void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) 
                   std::make_move_iterator(entries.end()));
   FValid = std::min(FValid, first + 1);
   FStarts.resize(FEntries.size() + 1);
-  ++FGeneration;
+  Changed(first);
 }
 
 const std::vector<int>& StoryIndex::SectionEnds() {

@@ -53,6 +53,11 @@ public:
 
   // Counts every change of the entry list (kinds and marks included).
   quint64 Generation() const { return FGeneration; }
+  // The lowest entry index a change since generation g replaced or shifted
+  // (Count() when nothing changed). Entries below it are the same entries
+  // at the same indices as at g, so a cached index stays good. Only the
+  // last changes are remembered: for an older g the answer is 0.
+  int LowestChangeSince(quint64 g) const;
   // The entries that end a section, in order: each top-level section-break
   // paragraph, then the last entry (the final section). Rebuilt only after
   // the entry list changed.
@@ -60,6 +65,7 @@ public:
 
 private:
   void EnsureStarts(int k);
+  void Changed(int first);
 
   pugi::xml_node FBody;
   std::vector<StoryEntry> FEntries;
@@ -72,6 +78,11 @@ private:
   QString FText;
   quint64 FTextGeneration = ~quint64(0);
   quint64 FGeneration = 0;
+  struct Change {
+    quint64 generation;
+    int first;
+  };
+  std::vector<Change> FChanges;  // the latest few, oldest first
   std::vector<int> FSectionEnds;
   quint64 FSectionEndsGeneration = ~quint64(0);
 };

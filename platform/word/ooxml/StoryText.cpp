@@ -8,19 +8,93 @@ namespace {
 
 bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
 
+// Walks blocks, table rows and cells with a stack of its own rather than by
+// recursion: content controls and custom XML may wrap blocks, rows and cells
+// to any depth.
 struct Walker {
   std::vector<StoryEntry> entries;
 
-  void Blocks(const pugi::xml_node& parent, int depth) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) Block(c, depth);
-  }
+  // What the children of a container are.
+  enum class Level { Blocks, Rows, Cells };
+
+  struct Frame {
+    Level level;
+    pugi::xml_node next;  // the next child to visit
+    int depth;
+    size_t cellStart = 0;   // a cell's blocks: the first entry of the cell
+    bool isCell = false;
+    pugi::xml_node row;     // a row's cells: the row, which ends with a mark
+  };
+
+  void Blocks(const pugi::xml_node& parent, int depth) { Walk({Level::Blocks, parent.first_child(), depth}); }
 
   void Block(const pugi::xml_node& c, int depth) {
     if (c.type() != pugi::node_element) return;
-    if (Is(c, "w:p")) Paragraph(c, depth);
-    else if (Is(c, "w:tbl")) Table(c, depth);
-    else if (Is(c, "w:sdt")) Blocks(c.child("w:sdtContent"), depth);
-    else if (Is(c, "w:customXml")) Blocks(c, depth);
+    if (Is(c, "w:p")) return Paragraph(c, depth);
+    Frame f{Level::Blocks, {}, depth};
+    if (Step(f, c)) Walk(std::move(f));
+  }
+
+  void Walk(Frame first) {
+    std::vector<Frame> stack{std::move(first)};
+    while (!stack.empty()) {
+      pugi::xml_node c = stack.back().next;
+      if (!c) {
+        Leave(stack.back());
+        stack.pop_back();
+        continue;
+      }
+      stack.back().next = c.next_sibling();
+      Frame inner{stack.back().level, {}, stack.back().depth};
+      if (Step(inner, c)) stack.push_back(std::move(inner));
+    }
+  }
+
+  // Handles the child c of a container of f's level; returns true when c is
+  // a container whose children f now holds.
+  bool Step(Frame& f, const pugi::xml_node& c) {
+    const bool sdt = Is(c, "w:sdt");
+    if (sdt || Is(c, "w:customXml")) {  // wraps children of the same level
+      f.next = sdt ? c.child("w:sdtContent").first_child() : c.first_child();
+      return true;
+    }
+    switch (f.level) {
+      case Level::Blocks:
+        if (Is(c, "w:p")) Paragraph(c, f.depth);
+        else if (Is(c, "w:tbl")) return Enter(f, Level::Rows, c, f.depth);
+        return false;
+      case Level::Rows:
+        if (!Is(c, "w:tr")) return false;
+        f.row = c;
+        return Enter(f, Level::Cells, c, f.depth);
+      case Level::Cells:
+        if (!Is(c, "w:tc")) return false;
+        f.isCell = true;
+        f.cellStart = entries.size();
+        return Enter(f, Level::Blocks, c, f.depth + 1);
+    }
+    return false;
+  }
+
+  static bool Enter(Frame& f, Level level, const pugi::xml_node& c, int depth) {
+    f.level = level;
+    f.next = c.first_child();
+    f.depth = depth;
+    return true;
+  }
+
+  // A cell's last paragraph ends the cell; a row ends with a mark of its own.
+  void Leave(const Frame& f) {
+    if (f.isCell && entries.size() > f.cellStart && entries.back().kind == MarkKind::Normal &&
+        Is(entries.back().node, "w:p"))
+      entries.back().kind = MarkKind::CellLast;
+    if (f.row) {
+      StoryEntry e;
+      e.node = f.row;
+      e.kind = MarkKind::RowEnd;
+      e.depth = f.depth + 1;
+      entries.push_back(std::move(e));
+    }
   }
 
   // Whether an enclosing field is showing its code (then nothing counts).
@@ -44,64 +118,46 @@ struct Walker {
     entries.push_back(std::move(e));
   }
 
-  // Rows and cells, also when content controls or custom XML wrap them.
-  void Rows(const pugi::xml_node& parent, int depth) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-      if (Is(c, "w:tr")) Row(c, depth);
-      else if (Is(c, "w:sdt")) Rows(c.child("w:sdtContent"), depth);
-      else if (Is(c, "w:customXml")) Rows(c, depth);
-    }
-  }
-
-  void Cells(const pugi::xml_node& parent, int depth) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-      if (Is(c, "w:tc")) {
-        const size_t before = entries.size();
-        Blocks(c, depth + 1);
-        if (entries.size() > before && entries.back().kind == MarkKind::Normal && Is(entries.back().node, "w:p"))
-          entries.back().kind = MarkKind::CellLast;
-      } else if (Is(c, "w:sdt")) {
-        Cells(c.child("w:sdtContent"), depth);
-      } else if (Is(c, "w:customXml")) {
-        Cells(c, depth);
-      }
-    }
-  }
-
-  void Row(const pugi::xml_node& tr, int depth) {
-    Cells(tr, depth);
-    StoryEntry e;
-    e.node = tr;
-    e.kind = MarkKind::RowEnd;
-    e.depth = depth + 1;
-    entries.push_back(std::move(e));
-  }
-
-  void Table(const pugi::xml_node& tbl, int depth) { Rows(tbl, depth); }
-
+  // Inline content, with a stack of its own: hyperlinks, smart tags, custom
+  // XML, content controls and ruby may nest to any depth.
   void Inline(const pugi::xml_node& parent, QString& out) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:r")) Run(c, out);
-      else if (Is(c, "w:hyperlink") || Is(c, "w:smartTag") || Is(c, "w:customXml") || Is(c, "w:ins") ||
-               Is(c, "w:moveTo") || Is(c, "w:dir") || Is(c, "w:bdo") || Is(c, "w:fldSimple"))
-        Inline(c, out);
-      else if (Is(c, "w:sdt")) Inline(c.child("w:sdtContent"), out);
-    }
-  }
-
-  void Run(const pugi::xml_node& r, QString& out) {
-    for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:fldChar")) {
-        Field(c);
+    struct Cursor {
+      pugi::xml_node next;
+      bool inRun;
+    };
+    std::vector<Cursor> stack{{parent.first_child(), false}};
+    while (!stack.empty()) {
+      const pugi::xml_node c = stack.back().next;
+      if (!c) {
+        stack.pop_back();
         continue;
       }
-      if (Hidden()) continue;
-      const int before = int(out.size());
-      Character(c, out);
-      if (out.size() > before && !Is(c, "w:ruby")) segments.push_back({before, int(out.size()) - before, c});
+      stack.back().next = c.next_sibling();
+      if (c.type() != pugi::node_element) continue;
+      if (stack.back().inRun) {
+        if (Is(c, "w:ruby")) {
+          if (!Hidden()) stack.push_back({c.child("w:rubyBase").first_child(), false});
+        } else {
+          RunChild(c, out);
+        }
+      } else if (Is(c, "w:r")) {
+        stack.push_back({c.first_child(), true});
+      } else if (Is(c, "w:hyperlink") || Is(c, "w:smartTag") || Is(c, "w:customXml") || Is(c, "w:ins") ||
+                 Is(c, "w:moveTo") || Is(c, "w:dir") || Is(c, "w:bdo") || Is(c, "w:fldSimple")) {
+        stack.push_back({c.first_child(), false});
+      } else if (Is(c, "w:sdt")) {
+        stack.push_back({c.child("w:sdtContent").first_child(), false});
+      }
     }
+  }
+
+  // A child of a run other than ruby (whose base is inline content).
+  void RunChild(const pugi::xml_node& c, QString& out) {
+    if (Is(c, "w:fldChar")) return Field(c);
+    if (Hidden()) return;
+    const int before = int(out.size());
+    Character(c, out);
+    if (out.size() > before) segments.push_back({before, int(out.size()) - before, c});
   }
 
   std::vector<Segment> segments;
@@ -121,7 +177,6 @@ struct Walker {
                Is(c, "w:endnoteRef"))
         out += QChar(0x02);
       else if (Is(c, "w:commentReference")) out += QChar(0x05);
-      else if (Is(c, "w:ruby")) Inline(c.child("w:rubyBase"), out);
     }
   }
 

@@ -1,8 +1,10 @@
 #include "StyleMerge.h"
 
 #include "StyleTable.h"
+#include "Xml.h"
 
 #include <cstring>
+#include <string>
 
 namespace word::ooxml::stylemerge {
 
@@ -37,6 +39,26 @@ pugi::xml_node ByName(const pugi::xml_node& styles, const QString& name, const Q
   }
   *sameType = false;
   return other;
+}
+
+bool Numbered(const pugi::xml_node& style) {
+  const pugi::xml_node num = style.child("w:pPr").child("w:numPr").child("w:numId");
+  return num && std::strcmp(num.attribute("w:val").value(), "0") != 0;
+}
+
+// Whether two definitions of a style look different. List numbering is
+// compared by its presence only: list ids differ between documents.
+bool LooksDifferent(const pugi::xml_node& a, const pugi::xml_node& b) {
+  if (Numbered(a) != Numbered(b)) return true;
+  auto ppr = [](const pugi::xml_node& s) {
+    pugi::xml_document copy;
+    if (pugi::xml_node p = s.child("w:pPr")) copy.append_copy(p).remove_child("w:numPr");
+    return xml::Raw(copy.first_child());
+  };
+  if (ppr(a) != ppr(b)) return true;
+  for (const char* name : {"w:rPr", "w:tblPr"})
+    if (xml::Raw(a.child(name)) != xml::Raw(b.child(name))) return true;
+  return false;
 }
 
 bool IdTaken(MergeState& st, const pugi::xml_node& dstStyles, const QString& id) {
@@ -95,6 +117,10 @@ QSet<QString> MapStyles(MergeState& st, const pugi::xml_node& srcStyles, const p
     const pugi::xml_node found = dstStyles ? ByName(dstStyles, name, type, &sameType) : pugi::xml_node();
     if (found && sameType && !replace.contains(id)) {
       st.styleMap.insert(id, StyleId(found));
+      if (LooksDifferent(src, found)) {
+        st.keptStyles << StyleTable::NameLocal(name);
+        if (Numbered(src) && !Numbered(found)) st.keptNumberedStyles << StyleTable::NameLocal(name);
+      }
       continue;
     }
     pugi::xml_node copy = holder.append_copy(src);

@@ -11,12 +11,20 @@ namespace {
 
 bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
 
-// Children named `name`, also when content controls or custom XML wrap them.
+// Children named `name`, also when content controls or custom XML wrap them
+// (to any depth: the wrappers are opened with a stack, not by recursion).
 void Collect(const pugi::xml_node& parent, const char* name, std::vector<pugi::xml_node>& out) {
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+  std::vector<pugi::xml_node> stack{parent.first_child()};
+  while (!stack.empty()) {
+    const pugi::xml_node c = stack.back();
+    if (!c) {
+      stack.pop_back();
+      continue;
+    }
+    stack.back() = c.next_sibling();
     if (Is(c, name)) out.push_back(c);
-    else if (Is(c, "w:sdt")) Collect(c.child("w:sdtContent"), name, out);
-    else if (Is(c, "w:customXml")) Collect(c, name, out);
+    else if (Is(c, "w:sdt")) stack.push_back(c.child("w:sdtContent").first_child());
+    else if (Is(c, "w:customXml")) stack.push_back(c.first_child());
   }
 }
 
@@ -105,10 +113,46 @@ RowsPtr TableImpl::Rows() {
 }
 
 CellPtr TableImpl::Cell(int row, int column) {
-  const auto rows = Children(Node(), "w:tr");
-  if (row < 1 || row > int(rows.size())) BadIndex();
-  if (column < 1 || column > int(Children(rows[size_t(row - 1)], "w:tc").size())) BadIndex();
+  if (row < 1) BadIndex();
+  const RowAt at = Row(row);
+  if (column < 1 || column > int(Children(at.tr, "w:tc").size())) BadIndex();
   return std::make_shared<CellImpl>(shared_from_this(), row, column);
+}
+
+TableImpl::RowAt TableImpl::Row(int row) {
+  const pugi::xml_node tbl = Node();
+  StoryIndex& ix = FDoc->Index();
+  const int count = ix.Count();
+  int r = 1, rowStart = -1;
+  if (FCursor.row > 0 && (row < 0 || FCursor.row <= row) && FCursor.entry < count &&
+      ix.LowestChangeSince(FCursor.generation) >= FCursor.entry) {
+    // Nothing before the cursor's entry changed, so the rows before it are
+    // the same: what now stands at that index (when still in the table)
+    // starts the cursor's row.
+    r = FCursor.row;
+    rowStart = FCursor.entry;
+  }
+  if (rowStart < 0) rowStart = FirstEntry();
+  // Each row ends in a row-end entry whose node is the row (nested tables'
+  // rows end deeper).
+  int depth = 0;
+  for (pugi::xml_node n = tbl; n && n != ix.Body(); n = n.parent())
+    if (Is(n, "w:tbl")) ++depth;
+  auto inTable = [&](int k) { return k < count && IsInside(ix.Entry(k).node, tbl); };
+  for (;;) {
+    if (!inTable(rowStart)) BadIndex();
+    int end = rowStart;
+    while (end < count && !(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).depth == depth)) ++end;
+    if (end == count) BadIndex();
+    const bool last = !inTable(end + 1);
+    if (r == row || (row < 0 && last)) {
+      FCursor = {r, rowStart, ix.Generation()};
+      return {ix.Entry(end).node, rowStart, end};
+    }
+    if (last) BadIndex();
+    rowStart = end + 1;
+    ++r;
+  }
 }
 
 // ---------------------------------------------------------------- rows
@@ -117,16 +161,10 @@ int RowsImpl::Count() { return int(Children(FTable->Node(), "w:tr").size()); }
 
 void RowsImpl::Add() {
   DocumentImpl& doc = FTable->Doc();
-  const pugi::xml_node tbl = FTable->Node();
-  const auto rows = Children(tbl, "w:tr");
-  if (rows.empty()) BadIndex();
-  const pugi::xml_node last = rows.back();
-  const int first = FTable->FirstEntry();
+  const TableImpl::RowAt at = FTable->Row(-1);
+  const pugi::xml_node last = at.tr;
   doc.Edit(nullptr, [&](StoryIndex& ix) {
-    // The last row's end entry: the first row end after the table's start
-    // that belongs to that row.
-    int end = first;
-    while (!(ix.Entry(end).kind == MarkKind::RowEnd && ix.Entry(end).node == last)) ++end;
+    const int end = at.end;
     const int depth = ix.Entry(end).depth;
     const int x = ix.StartOf(end) + ix.Entry(end).length();
 
@@ -155,17 +193,12 @@ void RowsImpl::Add() {
 // ---------------------------------------------------------------- cells
 
 RangePtr CellImpl::Range() {
-  const auto rows = Children(FTable->Node(), "w:tr");
-  if (FRow > int(rows.size())) BadIndex();
-  const auto cells = Children(rows[size_t(FRow - 1)], "w:tc");
+  const TableImpl::RowAt row = FTable->Row(FRow);
+  const auto cells = Children(row.tr, "w:tc");
   if (FColumn > int(cells.size())) BadIndex();
   const pugi::xml_node tc = cells[size_t(FColumn - 1)];
   StoryIndex& ix = FTable->Doc().Index();
-  int k = FTable->FirstEntry();
-  // Skip the rows before it by their end entries (a top-level table's rows
-  // end at depth 1), then look for the cell within its row.
-  for (int passed = 0; passed < FRow - 1 && k < ix.Count(); ++k)
-    if (ix.Entry(k).kind == MarkKind::RowEnd && ix.Entry(k).depth == 1) ++passed;
+  int k = row.entry;
   while (k < ix.Count() && !IsInside(ix.Entry(k).node, tc)) ++k;
   if (k == ix.Count()) BadIndex();
   int last = k;

@@ -31,11 +31,26 @@ public:
   // internal
   pugi::xml_node Node();           // the w:tbl (BadIndex when it is gone)
   int FirstEntry();                // the index entry the table starts with
+  // Row `row` (1-based; -1 for the last): its w:tr and the index entries
+  // it starts and ends with (BadIndex when the table has fewer rows).
+  struct RowAt {
+    pugi::xml_node tr;
+    int entry = 0;
+    int end = 0;
+  };
+  RowAt Row(int row);
   DocumentImpl& Doc() { return *FDoc; }
 
 private:
   std::shared_ptr<DocumentImpl> FDoc;
   std::shared_ptr<Anchor> FAnchor;
+  // The last row found, kept while no change reached below its first
+  // entry: filling a table row after row then never walks the earlier rows.
+  struct Cursor {
+    int row = 0;  // 0: none
+    int entry = 0;
+    quint64 generation = 0;
+  } FCursor;
 };
 
 class RowsImpl : public word::Rows {

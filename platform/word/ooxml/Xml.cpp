@@ -2,6 +2,7 @@
 
 #include "Namespaces.h"
 #include "WordError.h"
+#include "XmlWalk.h"
 
 namespace word::ooxml::xml {
 
@@ -33,6 +34,9 @@ void Parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& what
     throw WordError(WordError::Damaged, QStringLiteral("%1 contains a DOCTYPE, which packages may not have").arg(what));
   if (!doc.document_element())
     throw WordError(WordError::Damaged, QStringLiteral("%1 has no root element").arg(what));
+  if (!WalkElements(doc.document_element(), [](const pugi::xml_node&, int depth) { return depth < kMaxDepth; }))
+    throw WordError(WordError::Damaged,
+                    QStringLiteral("%1 nests elements more than %2 levels deep").arg(what).arg(kMaxDepth));
   MakePrefixesCanonical(doc);
 }
 
@@ -61,6 +65,16 @@ void SetText(pugi::xml_node element, const QString& text) {
   } else {
     element.remove_attribute("xml:space");
   }
+}
+
+std::string Raw(const pugi::xml_node& node) {
+  if (!node) return {};
+  struct Writer : pugi::xml_writer {
+    std::string data;
+    void write(const void* d, size_t size) override { data.append(static_cast<const char*>(d), size); }
+  } w;
+  node.print(w, "", pugi::format_raw);
+  return w.data;
 }
 
 }  // namespace word::ooxml::xml

@@ -18,9 +18,9 @@ namespace word::ooxml::xml {
 inline constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration | pugi::parse_doctype;
 
-// Parses bytes into doc. Malformed XML or a DOCTYPE raises
-// WordError(Damaged) naming `what` (the part). Namespace prefixes are made
-// canonical (Namespaces.h).
+// Parses bytes into doc. Malformed XML, a DOCTYPE or elements nested deeper
+// than kMaxDepth (XmlWalk.h) raise WordError(Damaged) naming `what` (the
+// part). Namespace prefixes are made canonical (Namespaces.h).
 void Parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& what);
 
 // Serialises without indentation, with the standalone declaration Word writes.
@@ -37,6 +37,10 @@ void SetAttr(pugi::xml_node node, const char* name, const QString& value);
 // Sets the text of a w:t (or any text element), adding xml:space="preserve"
 // when it starts or ends with white space, removing it otherwise.
 void SetText(pugi::xml_node element, const QString& text);
+
+// A subtree as compact XML text, for comparing definitions ("" for an
+// empty node).
+std::string Raw(const pugi::xml_node& node);
 
 // The first child element with that qualified name, or an empty node.
 inline pugi::xml_node Child(const pugi::xml_node& parent, const char* name) { return parent.child(name); }

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace word::ooxml {
@@ -110,11 +111,27 @@ QByteArray ZipReader::Read(qint64 index, qint64 limit) const {
   if (!f)
     throw WordError(WordError::Damaged,
                     QStringLiteral("%1 cannot be read (%2)").arg(name, QString::fromUtf8(zip_strerror(FZip))));
+  // The buffer grows with what the entry really inflates to, never beyond
+  // its declared size: a size that lies costs no memory, and one more byte
+  // than declared is an error (reading on to the end also makes libzip
+  // check the CRC).
+  constexpr qint64 kChunk = qint64(1) << 20;
   QByteArray out;
-  out.resize(qsizetype(declared));
   qint64 got = 0;
-  while (got < declared) {
-    const zip_int64_t n = zip_fread(f, out.data() + got, zip_uint64_t(declared - got));
+  char extra = 0;
+  for (;;) {
+    if (got == declared) {
+      const zip_int64_t n = zip_fread(f, &extra, 1);
+      if (n != 0) {
+        const QString why = n < 0 ? QString::fromUtf8(zip_file_strerror(f))
+                                  : QStringLiteral("it inflates to more than the %1 bytes it declares").arg(declared);
+        zip_fclose(f);
+        throw WordError(WordError::Damaged, QStringLiteral("%1 is corrupt (%2)").arg(name, why));
+      }
+      break;
+    }
+    if (got == out.size()) out.resize(qsizetype(std::min(declared, std::max(kChunk, 2 * got))));
+    const zip_int64_t n = zip_fread(f, out.data() + got, zip_uint64_t(out.size() - got));
     if (n < 0) {
       const QString why = QString::fromUtf8(zip_file_strerror(f));
       zip_fclose(f);

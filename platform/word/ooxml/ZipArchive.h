@@ -24,8 +24,9 @@ public:
   qint64 Count() const;
   QString Name(qint64 index) const;
   qint64 Size(qint64 index) const;  // uncompressed, as declared
-  // Inflates the entry. More than limit bytes (declared or actual) raise
-  // WordError(Damaged); limit < 0 means none.
+  // Inflates the entry. More than limit bytes declared, or more or fewer
+  // bytes inflated than declared, raise WordError(Damaged); limit < 0 means
+  // no limit. Memory grows with the bytes actually inflated.
   QByteArray Read(qint64 index, qint64 limit = -1) const;
   struct zip* Handle() const { return FZip; }
 

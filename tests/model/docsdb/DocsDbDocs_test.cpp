@@ -206,40 +206,37 @@ TEST_F(DocsDbDocs, SingleValueSavesChangeTheirColumn) {
 
 // ---------------------------------------------------------------- damaged files
 
-TEST_F(DocsDbDocs, DamagedRowsAreSkippedAndReportedWithoutHanging) {
+TEST_F(DocsDbDocs, DamagedRowsAreSkippedOrRecoveredAndReportedWithoutHanging) {
   TTree tree = sampleTree();
   db->SaveNewDoc(tree.get(), nullptr, true, nullptr, -1);
   TSqlDbConnection& c = db->Connection();
-  const QString row = QStringLiteral(
-      "insert into Docs (DocId, ParentId, Idx, Expanded, Status, Label, StartDate, PublishedDate, ImportedTime, "
-      "CharCount, PageCount, TargetPageCount, Bytes, DocLastTopLine, DocType) values (?, ?, 9, 0, 0, 0, 0, 0, 0, 0, 0, "
-      "0, 0, 0, ?)");
-  const QString fts = QStringLiteral("insert into DocsFTS (rowid, Title) values (?, 'bad')");
   // A row whose id is the root's (it would load the top level under itself),
   // a row with the seed id, a row of an unknown type with a child, and a row
   // whose DocsFTS row is missing.
-  for (const auto& [id, parent, type] :
-       std::vector<std::tuple<int, int, int>>{{-1, -1, 0}, {1, -1, 0}, {20, -1, 99}, {21, 20, 0}}) {
-    ExecAnswered(c, row, {id, parent, type});
-    ExecAnswered(c, fts, {id});
-  }
-  ExecAnswered(c, row, {22, -1, 0});
+  InsertRawDoc(c, -1, -1, 9);
+  InsertRawDoc(c, 1, -1, 9);
+  InsertRawDoc(c, 20, -1, 9, 99, QStringLiteral("bad"));
+  InsertRawDoc(c, 21, 20, 9, 0, QStringLiteral("below bad"));
+  InsertRawDoc(c, 22, -1, 9, 0, QString());
 
   TTree loaded = NewTree();
   EXPECT_TRUE(db->ReadChildDocs(loaded.get(), true));
+  // The child of the skipped row has lost its parent: it is kept, at the end
+  // of the top level (this tree has no Inbox).
+  TQnDoc* orphan = loaded->GetLastChild();
+  ASSERT_EQ(orphan->DocId(), 21);
+  EXPECT_EQ(orphan->Title(), QStringLiteral("below bad"));
+  EXPECT_EQ(db->LastReadRecoveredCount(), 1);
+  EXPECT_EQ(db->LastReadDamage().size(), 4) << db->LastReadDamage().join(QLatin1Char('\n')).toStdString();
+  orphan->ExtractFromTree();
+  delete orphan;
   EXPECT_EQ(DescribeTree(loaded.get()), DescribeTree(tree.get()));
-  EXPECT_EQ(db->LastReadDamage().size(), 3) << db->LastReadDamage().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DocsDbDocs, DeletingADamagedLoopEnds) {
   TSqlDbConnection& c = db->Connection();
-  for (const auto& [id, parent] : std::vector<std::pair<int, int>>{{10, 11}, {11, 10}, {12, 12}}) {
-    ExecAnswered(c,
-                 QStringLiteral("insert into Docs (DocId, ParentId, Idx, Expanded, Status, Label, StartDate, "
-                                "PublishedDate, ImportedTime, CharCount, PageCount, TargetPageCount, Bytes, "
-                                "DocLastTopLine) values (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                 {id, parent});
-  }
+  for (const auto& [id, parent] : std::vector<std::pair<int, int>>{{10, 11}, {11, 10}, {12, 12}})
+    InsertRawDoc(c, id, parent, 0, 0, QString());
   EXPECT_TRUE(db->DeleteDoc(10, false));
   EXPECT_TRUE(db->DeleteDoc(12, true));
   EXPECT_EQ(count(QStringLiteral("select count(*) from Docs")), 1);

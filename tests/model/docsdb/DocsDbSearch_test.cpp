@@ -3,6 +3,7 @@
 #include "DocsDbTestSupport.h"
 #include "SQLite3StatementU.h"
 #include "ZuMormotUtils.h"
+#include "clock/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,8 @@ TEST_F(DocsDbSearch, ASyntaxErrorRaisesForEveryDocument) {
 }
 
 TEST_F(DocsDbSearch, TheProjectWideAnswerFollowsEveryChange) {
+  auto clock = std::make_shared<qn::TFakeClock>();
+  qn::TScopedClock scopedClock(clock);
   index(QStringLiteral("a fox"));
   EXPECT_TRUE(db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), false));
   EXPECT_FALSE(db->DoesDocMatchSearchString(other, QStringLiteral("fox"), false));
@@ -157,7 +160,63 @@ TEST_F(DocsDbSearch, TheProjectWideAnswerFollowsEveryChange) {
     outside.Connect(true);
     outside.ExecuteNoResult(QStringLiteral("update ContentFts set Content='a wolf'"));
   }
+  // Seen once the answer is due to be checked against other writers: after
+  // the interval, within the answers between two looks at the clock.
+  clock->Advance(TDocsDb::cOtherWritersCheckMs);
+  int answers = 0;
+  while (answers < 2 * TDocsDb::cAnswersPerClockRead) {
+    ++answers;
+    if (!db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), false)) break;
+  }
+  EXPECT_LE(answers, TDocsDb::cAnswersPerClockRead);
   EXPECT_FALSE(db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), false));
+  EXPECT_FALSE(db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), true));
+}
+
+// What a document's hits are, one line per hit.
+QStringList describeHits(const TQnDoc* aDoc) {
+  QStringList lines;
+  for (const auto& h : aDoc->SearchResults())
+    lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                 .arg(h.PageNum)
+                 .arg(h.Idx)
+                 .arg(h.MatchStart)
+                 .arg(h.MatchLen)
+                 .arg(h.TermIdx)
+                 .arg(int(h.MatchDocProp))
+                 .arg(h.ExactMatchingStr, h.Snippet);
+  return lines;
+}
+
+TEST_F(DocsDbSearch, TheProjectWideAnswerGivesTheSameHitsAsTheDocumentsOwnQuery) {
+  // Pages in an order other than their content rows', a phrase, a prefix,
+  // several hits in a row, and a document without any.
+  index(QStringLiteral("the red fox ran; the Red Fox hid"), 2);
+  index(QStringLiteral("no canines on this page"), 0);
+  index(QStringLiteral("a fox, then foxes, then a foxglove"), 1);
+  index(QStringLiteral("one red fox"), -1, 3);
+  TQnDoc* silent = AddDoc(root.get(), 4, QStringLiteral("C"));
+  db->SaveNewDoc(silent, nullptr, false, nullptr, -1);
+  index(QStringLiteral("nothing to find"), -1, 4);
+  for (const QString& filter : {QStringLiteral("fox"), QStringLiteral("\"red fox\""), QStringLiteral("fox*"),
+                                QStringLiteral("canines OR fox"), QStringLiteral("wolf")}) {
+    for (bool snippets : {true, false}) {
+      SCOPED_TRACE(filter.toStdString() + (snippets ? " with snippets" : ""));
+      for (TQnDoc* d : {doc, other, silent}) {
+        d->ClearSearchResults();
+        const bool kept = db->DoesDocMatchSearchString(d, filter, snippets);
+        const QStringList keptHits = describeHits(d);
+        // Inside a transaction each document is asked with its own query.
+        db->StartTrans(false);
+        d->ClearSearchResults();
+        const bool own = db->DoesDocMatchSearchString(d, filter, snippets);
+        db->RollbackTrans();
+        EXPECT_EQ(kept, own) << d->DocId();
+        EXPECT_EQ(keptHits, describeHits(d)) << d->DocId();
+      }
+    }
+  }
+  EXPECT_EQ(doc->GetSearchResultCount(), 0) << "the last filter matched nothing";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "DocsDbSqlU.h"
 #include "DocsDbTestSupport.h"
 
 #include "ZuMormotUtils.h"
@@ -52,6 +53,17 @@ QStringList DescribeTree(const TQnDoc* aParent) {
     lines << DescribeTree(d);
   }
   return lines;
+}
+
+void InsertRawDoc(TSqlDbConnection& aConnection, qint64 aId, qint64 aParentId, qint64 aIdx, qint64 aType,
+                  const QString& aTitle) {
+  ExecChecked(aConnection,
+              QStringLiteral("insert into Docs (DocId, ParentId, Idx, Expanded, Status, Label, StartDate, "
+                             "PublishedDate, ImportedTime, CharCount, PageCount, TargetPageCount, Bytes, "
+                             "DocLastTopLine, DocType) values (?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?)"),
+              {aId, aParentId, aIdx, aType});
+  if (!aTitle.isNull())
+    ExecChecked(aConnection, QStringLiteral("insert into DocsFTS (rowid, Title) values (?, ?)"), {aId, aTitle});
 }
 
 bool AnyDbFileExists(const QString& aFile) {

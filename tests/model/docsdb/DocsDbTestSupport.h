@@ -49,6 +49,12 @@ qint64 QueryIntOutside(const QString& aFile, const QString& aSql);
 // depth first, indented by level.
 QStringList DescribeTree(const TQnDoc* aParent);
 
+// A document row written straight into the file, as a damaged or foreign
+// file may hold it (the columns without default 0, type 0 unless given),
+// with a DocsFTS row titled aTitle unless aTitle is null.
+void InsertRawDoc(TSqlDbConnection& aConnection, qint64 aId, qint64 aParentId, qint64 aIdx = 0, qint64 aType = 0,
+                  const QString& aTitle = QStringLiteral("raw"));
+
 // Whether the file or any of its -wal/-shm/-journal companions exists.
 bool AnyDbFileExists(const QString& aFile);
 

@@ -5,6 +5,7 @@
 #include "SQLite3StatementU.h"
 #include "clock/Clock.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -119,6 +120,55 @@ TEST_F(OperatorTest, ObserverNoticesGoInRegistrationOrderSkippingTheCaller) {
                               "B.AfterProjectFiltered", "C.AfterProjectFiltered"}));
 }
 
+struct TDamageCase {
+  const char* Name;
+  // The folder's new parent: "loop" (its own child) or "missing".
+  const char* Parent;
+};
+
+TEST_F(OperatorTest, DocumentsTheOutlineCannotReachAreLoadedIntoTheInboxWithOneBox) {
+  for (const TDamageCase& c : {TDamageCase{"parent loop", "loop"}, TDamageCase{"missing parent", "missing"}}) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(Op.CreateAndSaveNewProject(File));
+    OpenProject();
+    TQnDoc* folder = NewDoc(Top(TQnDocType::dtDraftsFolder), "Part", true);
+    TQnDoc* child = NewDoc(folder, "Scene");
+    const qint64 folderId = folder->DocId(), childId = child->DocId();
+    const qint64 inboxId = Top(TQnDocType::dtInbox)->DocId();
+    DropProject();
+    const qint64 badParent = QLatin1String(c.Parent) == QLatin1String("loop") ? childId : 9999;
+    {
+      TSqlDbConnection outside(File);
+      outside.Connect(true);
+      outside.ExecuteNoResult("update Docs set ParentId = ? where DocId = ?", {badParent, folderId});
+    }
+    qsizetype seen = Boxes().size();
+
+    OpenProject();
+    const QStringList boxes = Boxes().mid(seen);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("2 document(s) could not be reached")) << boxes[0].toStdString();
+    TQnDoc* inbox = Top(TQnDocType::dtInbox);
+    EXPECT_TRUE(inbox->IsVisible());
+    for (qint64 id : {folderId, childId}) {
+      TQnDoc* d = Prj->RootDoc()->FindChildById(id, true);
+      ASSERT_NE(d, nullptr) << id;
+      EXPECT_TRUE(d->IsChildOf(inbox, true)) << id;
+    }
+    EXPECT_EQ(QueryInt(File, "select ParentId from Docs where DocId = ?", {folderId}), badParent)
+        << "loading writes nothing";
+
+    EXPECT_TRUE(Op.SaveAllProjectData(nullptr, Prj.get(), false));
+    DropProject();
+    seen = Boxes().size();
+    OpenProject();
+    EXPECT_TRUE(Boxes().mid(seen).isEmpty()) << "the save wrote the repaired outline";
+    EXPECT_TRUE(Prj->RootDoc()->FindChildById(childId, true)->IsChildOf(Top(TQnDocType::dtInbox), true));
+    EXPECT_EQ(QueryInt(File, "select count(*) from Docs where ParentId = ?", {inboxId}), 1);
+    DropProject();
+  }
+}
+
 // ---------------------------------------------------------------- saving
 
 TEST_F(OperatorTest, SaveAllInsideAnOpenTransactionNeitherCommitsNorRollsBack) {
@@ -174,6 +224,44 @@ TEST_F(OperatorTest, AFailedTextSaveIsReportedAndWrittenByTheNextFullSave) {
   EXPECT_EQ(QueryText(File, "select Title from DocsFTS where rowid = ?", {doc->DocId()}), "New title");
   EXPECT_EQ(QueryText(File, "select Synopsis from DocsFTS where rowid = ?", {doc->DocId()}), "New synopsis");
   EXPECT_FALSE(doc->TextsSavePending());
+}
+
+TEST_F(OperatorTest, ASaveWritesOnlyWhatChangedAndEveryChangeSurvivesAReopen) {
+  OpenProject();
+  TQnDoc* doc = NewDoc(Top(TQnDocType::dtDraftsFolder), "Chapter");
+  const qint64 id = doc->DocId();
+  EXPECT_TRUE(Op.SaveAllProjectData(nullptr, Prj.get(), false));
+  QStringList docsWrites;
+  Db->Connection().SetStatementTracer([&](const QString& aSql) {
+    const QString lower = aSql.simplified().toLower();
+    if (lower.startsWith("update docs ") || lower.startsWith("insert into docs ")) docsWrites << aSql.left(30);
+  });
+  EXPECT_TRUE(Op.SaveAllProjectData(nullptr, Prj.get(), false));
+  EXPECT_EQ(docsWrites, QStringList()) << "nothing changed";
+  EXPECT_EQ(QueryInt(File, "select count(*) from Project"), 1) << "the project row is written as before";
+
+  ASSERT_TRUE(Op.ModifyDocTitle(nullptr, Prj.get(), doc, "Renamed"));
+  ASSERT_TRUE(Op.ModifyDocSynopsis(nullptr, Prj.get(), doc, "In short"));
+  ASSERT_TRUE(Op.UpdateDocStatus(nullptr, Prj.get(), doc, 3));
+  QBuffer content;
+  content.setData("CONTENT");
+  ASSERT_TRUE(Db->SaveDocContentFromStream(id, content));
+  doc->SetWordCount(42);
+  EXPECT_TRUE(Op.SaveAllProjectData(nullptr, Prj.get(), false));
+  Db->Connection().SetStatementTracer({});
+  DropProject();
+
+  OpenProject();
+  const TQnDoc* back = Prj->RootDoc()->FindChildById(id, true);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Title(), "Renamed");
+  EXPECT_EQ(back->Synopsis(), "In short");
+  EXPECT_EQ(back->StatusId(), 3);
+  EXPECT_EQ(back->WordCount(), 42);
+  QBuffer read;
+  read.open(QIODevice::ReadWrite);
+  ASSERT_TRUE(Db->ReadDocContentToStream(id, read));
+  EXPECT_EQ(read.data(), QByteArray("CONTENT"));
 }
 
 TEST_F(OperatorTest, SaveProjectStructWritesMovedPositions) {

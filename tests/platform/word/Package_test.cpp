@@ -6,6 +6,7 @@
 #include "PackageValidator.h"
 #include "PartName.h"
 #include "RawZip.h"
+#include "SmallDocx.h"
 #include "WordApi.h"
 #include "XmlNames.h"
 
@@ -111,23 +112,23 @@ struct LimitsGuard {
   ~LimitsGuard() { Package::DefaultLimits() = saved; }
 };
 
-TEST(Package, XmlLimitsAreEnforcedWhenPartsAreRead) {
+// The declared sizes are checked when the package is opened, before any
+// part is inflated (PackageMemory_test.cpp measures what that saves).
+TEST(Package, XmlLimitsAreEnforcedWhenThePackageIsOpened) {
   const QString blank = wordtest::fixtures::Blank();
   LimitsGuard guard;
   Package::DefaultLimits().maxXmlPart = 2000;  // the content types fit, styles.xml does not
-  auto pkg = Package::Open(blank);
   try {
-    pkg->Dom(QStringLiteral("/word/styles.xml"));
-    ADD_FAILURE() << "an XML part over the limit was parsed";
+    Package::Open(blank);
+    ADD_FAILURE() << "a package with an XML part over the limit was opened";
   } catch (const WordError& e) {
     EXPECT_EQ(e.kind(), WordError::Damaged);
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("too large"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("word/styles.xml is too large"))) << e.Message().toStdString();
   }
   Package::DefaultLimits() = guard.saved;
   Package::DefaultLimits().maxXmlTotal = 5000;
-  auto again = Package::Open(blank);
   try {
-    for (const QString& part : again->PartNames()) again->Dom(part);
+    Package::Open(blank);
     ADD_FAILURE() << "the total XML limit was not enforced";
   } catch (const WordError& e) {
     EXPECT_EQ(e.kind(), WordError::Damaged);
@@ -265,7 +266,7 @@ TEST(DamagedFiles, RaiseTheRightErrorAndLeaveTheInputAlone) {
        WordError::Damaged, "too large"},
       {"OLE compound file named .docx", "e.docx",
        [] { return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'); },
-       WordError::ConverterMissing, "Opening .docx files needs LibreOffice"},
+       WordError::Damaged, "neither a Word document package nor a Word 97-2003 document"},
       {"Strict Open XML", "s.docx",
        [&] {
          auto entries = With(BlankEntries(), doc, [](RawEntry& e) {
@@ -297,6 +298,28 @@ TEST(DamagedFiles, RaiseTheRightErrorAndLeaveTheInputAlone) {
     }
     EXPECT_EQ(qntest::ReadFile(path), bytes) << c.name << ": the input changed";
     EXPECT_EQ(app->Documents()->Count(), 0) << c.name;
+  }
+}
+
+// A damaged part read after the document opened (a header, on first use)
+// names the document's file too.
+TEST(DamagedFiles, PartsReadLaterNameTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("later.docx"));
+  wordtest::WriteSmallDocx(path, QStringLiteral("<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH1\"/>"
+                                                "</w:sectPr>"),
+                           {}, {QStringLiteral("<w:p>")});
+  ApplicationConfig config;
+  config.sofficePath = QStringLiteral("-");
+  auto app = Application::Create(config);
+  try {
+    DocumentPtr doc = app->Documents()->Open({.FileName = path});
+    doc->Sections()->Item(1)->Headers()->Item(1)->Range()->Text();
+    ADD_FAILURE() << "the damaged header was read";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Damaged);
+    EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("header1.xml is not well-formed"))) << e.Message().toStdString();
   }
 }
 

@@ -102,6 +102,33 @@ TEST(Tables, FillingCellsAndAddingRowsKeepsTheIndexInStep) {
   EXPECT_EQ(row.select_nodes("w:tc[3]/w:tbl").size(), 0u);  // the nested table is not copied
 }
 
+// A table remembers the last row it found; edits before it, at its first
+// cell and after it must not leave a stale position behind.
+TEST(Tables, CellLookupsFollowEditsAroundTheLastRowFound) {
+  Fixture f;
+  auto t1 = f.doc->Tables()->Item(1);
+  EXPECT_EQ(t1->Cell(3, 2)->Range()->Text(), QStringLiteral("b3") + kCell);
+  t1->Cell(1, 1)->Range()->SetText(QStringLiteral("one\rtwo"));  // an entry more before row 3
+  EXPECT_EQ(t1->Cell(3, 2)->Range()->Text(), QStringLiteral("b3") + kCell);
+  t1->Cell(3, 1)->Range()->SetText(QStringLiteral("x\ry\rz"));  // the row's own first entry
+  EXPECT_EQ(t1->Cell(3, 2)->Range()->Text(), QStringLiteral("b3") + kCell);
+  EXPECT_EQ(t1->Cell(3, 1)->Range()->Text(), QStringLiteral("x\ry\rz") + kCell);
+  EXPECT_EQ(t1->Cell(2, 1)->Range()->Text(), QStringLiteral("a2") + kCell);  // back to an earlier row
+  EXPECT_EQ(t1->Cell(1, 1)->Range()->Text(), QStringLiteral("one\rtwo") + kCell);
+  t1->Rows()->Add();
+  t1->Cell(4, 2)->Range()->SetText(QStringLiteral("b4"));
+  EXPECT_EQ(t1->Cell(4, 2)->Range()->Text(), QStringLiteral("b4") + kCell);
+  try {
+    t1->Cell(5, 1);
+    ADD_FAILURE() << "a fifth row";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::BadIndex);
+  }
+  // The second table's rows are not the first one's.
+  EXPECT_EQ(f.doc->Tables()->Item(2)->Cell(1, 2)->Range()->Text(), QStringLiteral("Title") + kCell);
+  EXPECT_EQ(f.Text(), f.Rewalked());
+}
+
 TEST(Tables, DeletingARowsTextKeepsItsCells) {
   Fixture f;
   auto t1 = f.doc->Tables()->Item(1);

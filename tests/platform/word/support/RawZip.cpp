@@ -20,7 +20,9 @@ QByteArray RawZip(const QVector<RawEntry>& entries) {
   QByteArray out, central;
   for (const RawEntry& e : entries) {
     const QByteArray name = e.name.toUtf8();
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(e.data.constData()), uInt(e.data.size())));
+    const quint32 crc = e.deflatedCrc ? *e.deflatedCrc
+                                      : quint32(crc32(0, reinterpret_cast<const Bytef*>(e.data.constData()),
+                                                      uInt(e.data.size())));
     const quint32 size = quint32(e.declaredSize >= 0 ? e.declaredSize : e.data.size());
     const quint32 offset = quint32(out.size());
     auto header = [&](QByteArray& b, bool isCentral) {
@@ -28,11 +30,11 @@ QByteArray RawZip(const QVector<RawEntry>& entries) {
       if (isCentral) Put16(b, 20);  // made by
       Put16(b, 20);                 // needed
       Put16(b, 0x0800);             // UTF-8 names
-      Put16(b, 0);                  // stored
+      Put16(b, e.deflatedCrc ? 8 : 0);  // deflated or stored
       Put16(b, 0);                  // time
       Put16(b, 0x21);               // date 1980-01-01
       Put32(b, crc);
-      Put32(b, quint32(e.data.size()));  // compressed = stored bytes
+      Put32(b, quint32(e.data.size()));  // the bytes as written
       Put32(b, size);
       Put16(b, quint32(name.size()));
       Put16(b, 0);  // extra

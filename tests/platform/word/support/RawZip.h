@@ -7,12 +7,17 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace wordtest {
 
 struct RawEntry {
   QString name;
   QByteArray data;
   qint64 declaredSize = -1;  // >= 0: the size written into the headers
+  // Set: data is already a raw deflate stream of an entry with this CRC
+  // (declaredSize its inflated size), written as a deflated entry.
+  std::optional<quint32> deflatedCrc{};
 };
 
 QByteArray RawZip(const QVector<RawEntry>& entries);
