@@ -117,7 +117,7 @@ QWidget* TZuHelperUi::FindChildWindow(QWidget* aHWNDParent, const QString& aWind
       searching = w == aStartAfter;
       continue;
     }
-    if (QString::fromLatin1(w->metaObject()->className()).contains(aWindowClass)) return w;
+    if (WindowClassContains(w, aWindowClass)) return w;
     if (aRecursive)
       if (QWidget* found = FindChildWindow(w, aWindowClass, nullptr, true)) return found;
   }

@@ -149,6 +149,17 @@ void PlaceAtOffset(QWidget* aForm, const QWidget* aRefForm, int aOffset) {
   aForm->move(origin + QPoint(aOffset, aOffset));
 }
 
+QString WindowClassOf(const QWidget* aWidget) {
+  if (!aWidget) return {};
+  const QString marked = aWidget->property(cWindowClassProperty).toString();
+  return marked.isEmpty() ? QString::fromLatin1(aWidget->metaObject()->className()) : marked;
+}
+
+bool WindowClassContains(const QWidget* aWidget, const QString& aClassSubStr) {
+  return aWidget && (QString::fromLatin1(aWidget->metaObject()->className()).contains(aClassSubStr) ||
+                     aWidget->property(cWindowClassProperty).toString().contains(aClassSubStr));
+}
+
 QString GetWndClassName(quintptr aHandle) {
   QWidget* w = QWidget::find(WId(aHandle));
   return w ? QString::fromLatin1(w->metaObject()->className()) : QString();

@@ -59,6 +59,14 @@ bool MaximizeIfOutside(QWidget* aForm, const QRect& aRect);
 void PlaceAtOffset(QWidget* aForm, const QWidget* aRefForm, int aOffset);
 // The class name of the widget behind a native window id; empty if none.
 QString GetWndClassName(quintptr aHandle);
+// A widget that stands for another program's window (Word's frame, document
+// frame, editing area) carries that window's class in the dynamic property
+// "windowClass"; searches by class name match it as well as Qt's class name.
+inline constexpr const char* cWindowClassProperty = "windowClass";
+// The "windowClass" property when set, else Qt's class name.
+QString WindowClassOf(const QWidget* aWidget);
+// Either name contains aClassSubStr.
+bool WindowClassContains(const QWidget* aWidget, const QString& aClassSubStr);
 // Hourglass (aBusy) or the normal cursor; true only when the cursor changed.
 bool SetBusyCursor(bool aBusy, bool aEnabled = true);
 
