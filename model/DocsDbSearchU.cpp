@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -42,8 +41,11 @@ const char* const cMatchJoin =
 
 // What one project-wide query for a filter text found.
 struct TDocsDbSearchAnswer {
-  std::unordered_set<qint64> DocIds;
-  std::vector<qint64> SortedIds;  // the same ids, ascending, for a whole pass
+  // Ascending: a document is found by a binary search, and a whole pass
+  // takes them as they stand (a hash set would cost an allocation per match
+  // to build and another to drop).
+  std::vector<qint64> SortedIds;
+  bool Contains(qint64 aDocId) const { return std::binary_search(SortedIds.begin(), SortedIds.end(), aDocId); }
   std::unordered_map<qint64, TQnSearchResultArray> Hits;
 };
 
@@ -130,13 +132,15 @@ void queryAnswer(TSqlDbConnection& aConnection, const QString& aFilterStr, bool 
   std::unordered_map<qint64, std::vector<TRowHits>> rows;
   while (r->Step()) {
     const qint64 docId = r->ColumnInt(0);
-    if (aAnswer.DocIds.insert(docId).second) aAnswer.SortedIds.push_back(docId);
+    aAnswer.SortedIds.push_back(docId);
     if (!aWithHits) continue;
     TRowHits row{r->ColumnInt(1), {}};
     rowHits(r->ColumnUTF8(2), r->ColumnText(4), qint32(r->ColumnInt(3)), aFilterStr, row.Hits);
     rows[docId].push_back(std::move(row));
   }
+  // With hits a document comes once per matching content row.
   std::sort(aAnswer.SortedIds.begin(), aAnswer.SortedIds.end());
+  aAnswer.SortedIds.erase(std::unique(aAnswer.SortedIds.begin(), aAnswer.SortedIds.end()), aAnswer.SortedIds.end());
   for (auto& [docId, list] : rows) {
     std::sort(list.begin(), list.end(), [](const TRowHits& a, const TRowHits& b) { return a.ContentId < b.ContentId; });
     TQnSearchResultArray& all = aAnswer.Hits[docId];
@@ -196,7 +200,7 @@ bool TDocsDb::DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, 
   if (!c.InTransaction()) {
     const TDocsDbSearchAnswer& answer = keptSearchAnswer(aFilterStr, aReadMatchingSnippets);
     const qint64 id = aDoc->DocId();
-    if (!answer.DocIds.count(id)) {
+    if (!answer.Contains(id)) {
       aDoc->ClearSearchResults();
       return false;
     }

@@ -23,6 +23,7 @@
     (db, name, rep, arg, cmp, destroy))                                                                     \
   X(int, sqlite3_limit, (sqlite3 * db, int id, int value), (db, id, value))                                 \
   X(int, sqlite3_get_autocommit, (sqlite3 * db), (db))                                                      \
+  X(void*, sqlite3_rollback_hook, (sqlite3 * db, void (*cb)(void*), void* arg), (db, cb, arg))              \
   X(int, sqlite3_db_readonly, (sqlite3 * db, const char* name), (db, name))                                  \
   X(int, sqlite3_changes, (sqlite3 * db), (db))                                                             \
   X(sqlite3_int64, sqlite3_total_changes64, (sqlite3 * db), (db))                                           \
