@@ -16,6 +16,9 @@
 //   TDocsDb::cOtherWritersCheckMs (the clock itself, dearer than an answer,
 //   is read once every TDocsDb::cAnswersPerClockRead answers);
 // - a reconnect drops the answer.
+// DocsMatchingSearchString hands the whole answer over in one call (the
+// matching ids, ascending, kept sorted for it), so a pass that wants only the
+// matches pays for the matches, not for every node of the tree.
 // Inside a transaction the answer is neither used nor built, so a rollback
 // can never leave it stale; documents are then asked one by one.
 #include "DocsDbU.h"
@@ -28,7 +31,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -36,6 +38,16 @@ const char* const cMatchJoin =
     " from ContentFts inner join DocFtsIds on DocFtsIds.ContentId = ContentFts.rowid where ";
 
 }  // namespace
+
+// What one project-wide query for a filter text found.
+struct TDocsDbSearchAnswer {
+  // Ascending: a document is found by a binary search, and a whole pass
+  // takes them as they stand (a hash set would cost an allocation per match
+  // to build and another to drop).
+  std::vector<qint64> SortedIds;
+  bool Contains(qint64 aDocId) const { return std::binary_search(SortedIds.begin(), SortedIds.end(), aDocId); }
+  std::unordered_map<qint64, TQnSearchResultArray> Hits;
+};
 
 class TDocsDbSearchCache {
 public:
@@ -46,8 +58,7 @@ public:
   QString Filter;
   bool Valid = false;
   bool WithHits = false;
-  std::unordered_set<qint64> DocIds;
-  std::unordered_map<qint64, TQnSearchResultArray> Hits;
+  TDocsDbSearchAnswer Answer;
 
   qint64 TotalChanges = -1;
   qint64 LastDataVersion = -1;
@@ -104,15 +115,14 @@ bool TDocsDb::searchAnswerCurrent(const QString& aFilterStr, bool aWithHits) {
   return cache.AskDataVersion() == cache.LastDataVersion;
 }
 
-void TDocsDb::buildSearchAnswer(const QString& aFilterStr, bool aWithHits) {
-  TDocsDbSearchCache& cache = searchCache();
-  TSqlDbConnection& c = FProps->MainConnection();
-  cache.Valid = false;
-  cache.DocIds.clear();
-  cache.Hits.clear();
-  // A syntax error in the filter raises here, as the per-document query
-  // would, and leaves no answer behind.
-  auto r = c.Prepare(
+namespace {
+
+// Runs the project-wide query for aFilterStr into aAnswer (every matching
+// document, and each one's hits when aWithHits). A syntax error in the
+// filter raises here, as the per-document query would.
+void queryAnswer(TSqlDbConnection& aConnection, const QString& aFilterStr, bool aWithHits,
+                 TDocsDbSearchAnswer& aAnswer) {
+  auto r = aConnection.Prepare(
       aWithHits ? QStringLiteral("select DocFtsIds.DocId, ContentFts.rowid, offsets(ContentFts), DocFtsIds.PageNum, "
                                  "ContentFts.Content") +
                       QLatin1String(cMatchJoin) + QStringLiteral("ContentFts match ?")
@@ -122,21 +132,35 @@ void TDocsDb::buildSearchAnswer(const QString& aFilterStr, bool aWithHits) {
   std::unordered_map<qint64, std::vector<TRowHits>> rows;
   while (r->Step()) {
     const qint64 docId = r->ColumnInt(0);
-    cache.DocIds.insert(docId);
+    aAnswer.SortedIds.push_back(docId);
     if (!aWithHits) continue;
     TRowHits row{r->ColumnInt(1), {}};
     rowHits(r->ColumnUTF8(2), r->ColumnText(4), qint32(r->ColumnInt(3)), aFilterStr, row.Hits);
     rows[docId].push_back(std::move(row));
   }
+  // With hits a document comes once per matching content row.
+  std::sort(aAnswer.SortedIds.begin(), aAnswer.SortedIds.end());
+  aAnswer.SortedIds.erase(std::unique(aAnswer.SortedIds.begin(), aAnswer.SortedIds.end()), aAnswer.SortedIds.end());
   for (auto& [docId, list] : rows) {
     std::sort(list.begin(), list.end(), [](const TRowHits& a, const TRowHits& b) { return a.ContentId < b.ContentId; });
-    TQnSearchResultArray& all = cache.Hits[docId];
+    TQnSearchResultArray& all = aAnswer.Hits[docId];
     if (list.size() == 1) {
       all = std::move(list.front().Hits);
       continue;
     }
     for (const TRowHits& row : list) all.append(row.Hits);
   }
+}
+
+}  // namespace
+
+void TDocsDb::buildSearchAnswer(const QString& aFilterStr, bool aWithHits) {
+  TDocsDbSearchCache& cache = searchCache();
+  TSqlDbConnection& c = FProps->MainConnection();
+  cache.Valid = false;
+  cache.Answer = {};
+  // A failed query leaves no answer behind.
+  queryAnswer(c, aFilterStr, aWithHits, cache.Answer);
   cache.Filter = aFilterStr;
   cache.WithHits = aWithHits;
   cache.TotalChanges = c.TotalChanges();
@@ -146,23 +170,47 @@ void TDocsDb::buildSearchAnswer(const QString& aFilterStr, bool aWithHits) {
   cache.Valid = true;
 }
 
-bool TDocsDb::DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) {
+const TDocsDbSearchAnswer& TDocsDb::keptSearchAnswer(const QString& aFilterStr, bool aWithHits) {
   if (!FLastSearchText.isSharedWith(aFilterStr)) FLastSearchText = aFilterStr;
+  if (!searchAnswerCurrent(aFilterStr, aWithHits)) buildSearchAnswer(aFilterStr, aWithHits);
+  return FSearchCache->Answer;
+}
+
+TQnDocMatches TDocsDb::DocsMatchingSearchString(const QString& aFilterStr, bool aReadMatchingSnippets) {
+  TSqlDbConnection& c = Connection();
+  // Inside a transaction nothing is kept (see above): the same query, once.
+  TDocsDbSearchAnswer fresh;
+  if (c.InTransaction()) {
+    if (!FLastSearchText.isSharedWith(aFilterStr)) FLastSearchText = aFilterStr;
+    queryAnswer(c, aFilterStr, aReadMatchingSnippets, fresh);
+  }
+  const TDocsDbSearchAnswer& answer = c.InTransaction() ? fresh : keptSearchAnswer(aFilterStr, aReadMatchingSnippets);
+  TQnDocMatches matches(answer.SortedIds.size());
+  for (size_t i = 0; i < matches.size(); ++i) {
+    matches[i].DocId = answer.SortedIds[i];
+    if (!aReadMatchingSnippets) continue;
+    const auto hits = answer.Hits.find(matches[i].DocId);
+    if (hits != answer.Hits.end()) matches[i].Hits = hits->second;
+  }
+  return matches;
+}
+
+bool TDocsDb::DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) {
   TSqlDbConnection& c = Connection();
   if (!c.InTransaction()) {
-    if (!searchAnswerCurrent(aFilterStr, aReadMatchingSnippets)) buildSearchAnswer(aFilterStr, aReadMatchingSnippets);
-    const TDocsDbSearchCache& cache = *FSearchCache;
+    const TDocsDbSearchAnswer& answer = keptSearchAnswer(aFilterStr, aReadMatchingSnippets);
     const qint64 id = aDoc->DocId();
-    if (!cache.DocIds.count(id)) {
+    if (!answer.Contains(id)) {
       aDoc->ClearSearchResults();
       return false;
     }
     if (aReadMatchingSnippets) {
-      const auto hits = cache.Hits.find(id);
-      aDoc->SetSearchResults(hits == cache.Hits.end() ? TQnSearchResultArray() : hits->second);
+      const auto hits = answer.Hits.find(id);
+      aDoc->SetSearchResults(hits == answer.Hits.end() ? TQnSearchResultArray() : hits->second);
     }
     return true;
   }
+  if (!FLastSearchText.isSharedWith(aFilterStr)) FLastSearchText = aFilterStr;
 
   // Inside a transaction: the rows of this document, with what the hits are
   // built from, in the order the project-wide answer gives them.

@@ -122,6 +122,7 @@ public:
   bool FullTextIndexContent(const QString& aContent, qint32 aPageNum, qint64 aDocId) override;
   bool ReadDocText(TQnDoc* aDoc) override;
   bool DoesDocMatchSearchString(TQnDoc* aDoc, const QString& aFilterStr, bool aReadMatchingSnippets) override;
+  TQnDocMatches DocsMatchingSearchString(const QString& aFilterStr, bool aReadMatchingSnippets) override;
   // How long a kept search answer may miss a commit of another connection
   // (this connection's own writes are seen at once). The clock is read only
   // once every cAnswersPerClockRead answers (reading it costs more than an
@@ -232,6 +233,8 @@ private:
   // aWithHits) and the file has not changed under it.
   bool searchAnswerCurrent(const QString& aFilterStr, bool aWithHits);
   void buildSearchAnswer(const QString& aFilterStr, bool aWithHits);
+  // The kept answer for aFilterStr, built first when it is not current.
+  const struct TDocsDbSearchAnswer& keptSearchAnswer(const QString& aFilterStr, bool aWithHits);
 
   std::unique_ptr<TSqlDbConnectionProperties> FProps;
   // The file as entered in the process-wide list of open project files

@@ -19,11 +19,20 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class TQnDoc;
 class TQnProject;
 class TQnProjectInfo;
+
+// A document the content search found, with its hits when they were asked
+// for.
+struct TQnDocMatch {
+  qint64 DocId = -1;
+  TQnSearchResultArray Hits;
+};
+using TQnDocMatches = std::vector<TQnDocMatch>;
 
 class IDocsDb : public virtual IQnInterface {
 public:
@@ -124,6 +133,17 @@ public:
   // Beyond the slots: how many documents the last ReadChildDocs could not
   // reach from the root and placed in the Inbox (0 for a sound file).
   virtual qint32 LastReadRecoveredCount() const { return 0; }
+  // Beyond the slots: the outline filter's pass in one call. Every document
+  // whose content matches aFilterStr, by ascending id, with its hits when
+  // aReadMatchingSnippets (else none): what DoesDocMatchSearchString answers
+  // for each document (true, and the search results it sets), so a pass
+  // costs in proportion to the matches, not to the tree. A syntax error in
+  // the filter raises, as it does there.
+  virtual TQnDocMatches DocsMatchingSearchString(const QString& aFilterStr, bool aReadMatchingSnippets) {
+    (void)aFilterStr;
+    (void)aReadMatchingSnippets;
+    return {};
+  }
 };
 
 using IDocsDbPtr = std::shared_ptr<IDocsDb>;

@@ -17,10 +17,14 @@
 //                                and the content
 //   filter pass without          one project-wide MATCH returning the ids
 //
-// A filter pass asks DoesDocMatchSearchString for every node of the tree,
-// as the outline does; each pass starts from another filter's answer.
+// A filter pass is the outline's pass: TQnDocFilterPass asks the file once
+// for the matching documents, gives each its hits (with snippets) and
+// collects the nodes to show (each match and its ancestors); its id index is
+// built once for the tree, outside the timing. Each pass starts from another
+// filter's answer.
 #include "DocsDbRowU.h"
 #include "ModelBenchSupport.h"
+#include "QnDocFilterPassU.h"
 #include "SQLite3StatementU.h"
 
 #include <QBuffer>
@@ -211,11 +215,9 @@ void filterPass(benchmark::State& aState, bool aSnippets) {
   const auto [name, word] = cWordsToFind[aState.range(0)];
   auto& p = project();
   const QString filter = QString::fromLatin1(word);
+  TQnDocFilterPass pass(p.Open.Prj->RootDoc());
   Timed(aState, std::string(aSnippets ? "snip." : "ids.") + name, forgetAnswer, [&] {
-    int hits = 0;
-    for (qint32 i = 0; i < p.Nodes.Count(); ++i)
-      hits += p.Open.Db->DoesDocMatchSearchString(p.Nodes[i], filter, aSnippets);
-    benchmark::DoNotOptimize(hits);
+    benchmark::DoNotOptimize(pass.Run(*p.Open.Db, filter, aSnippets).size());
   });
 }
 

@@ -173,21 +173,6 @@ TEST_F(DocsDbSearch, TheProjectWideAnswerFollowsEveryChange) {
   EXPECT_FALSE(db->DoesDocMatchSearchString(doc, QStringLiteral("fox"), true));
 }
 
-// What a document's hits are, one line per hit.
-QStringList describeHits(const TQnDoc* aDoc) {
-  QStringList lines;
-  for (const auto& h : aDoc->SearchResults())
-    lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                 .arg(h.PageNum)
-                 .arg(h.Idx)
-                 .arg(h.MatchStart)
-                 .arg(h.MatchLen)
-                 .arg(h.TermIdx)
-                 .arg(int(h.MatchDocProp))
-                 .arg(h.ExactMatchingStr, h.Snippet);
-  return lines;
-}
-
 TEST_F(DocsDbSearch, TheProjectWideAnswerGivesTheSameHitsAsTheDocumentsOwnQuery) {
   // Pages in an order other than their content rows', a phrase, a prefix,
   // several hits in a row, and a document without any.
@@ -205,14 +190,14 @@ TEST_F(DocsDbSearch, TheProjectWideAnswerGivesTheSameHitsAsTheDocumentsOwnQuery)
       for (TQnDoc* d : {doc, other, silent}) {
         d->ClearSearchResults();
         const bool kept = db->DoesDocMatchSearchString(d, filter, snippets);
-        const QStringList keptHits = describeHits(d);
+        const QStringList keptHits = DescribeHits(d);
         // Inside a transaction each document is asked with its own query.
         db->StartTrans(false);
         d->ClearSearchResults();
         const bool own = db->DoesDocMatchSearchString(d, filter, snippets);
         db->RollbackTrans();
         EXPECT_EQ(kept, own) << d->DocId();
-        EXPECT_EQ(keptHits, describeHits(d)) << d->DocId();
+        EXPECT_EQ(keptHits, DescribeHits(d)) << d->DocId();
       }
     }
   }

@@ -72,4 +72,18 @@ bool AnyDbFileExists(const QString& aFile) {
   return false;
 }
 
+QStringList DescribeHits(const TQnDoc* aDoc) {
+  QStringList lines;
+  for (const auto& h : aDoc->SearchResults())
+    lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                 .arg(h.PageNum)
+                 .arg(h.Idx)
+                 .arg(h.MatchStart)
+                 .arg(h.MatchLen)
+                 .arg(h.TermIdx)
+                 .arg(int(h.MatchDocProp))
+                 .arg(h.ExactMatchingStr, h.Snippet);
+  return lines;
+}
+
 }  // namespace docsdbtest

@@ -55,6 +55,9 @@ QStringList DescribeTree(const TQnDoc* aParent);
 void InsertRawDoc(TSqlDbConnection& aConnection, qint64 aId, qint64 aParentId, qint64 aIdx = 0, qint64 aType = 0,
                   const QString& aTitle = QStringLiteral("raw"));
 
+// A document's search results, one line per hit with every field.
+QStringList DescribeHits(const TQnDoc* aDoc);
+
 // Whether the file or any of its -wal/-shm/-journal companions exists.
 bool AnyDbFileExists(const QString& aFile);
 
