@@ -3,7 +3,7 @@
 // (the editing area) in their "windowClass" property.
 #include "WordHelperU.h"
 
-#include "TobrinUtils.h"
+#include "TobrinUtilsUi.h"
 #include "ZuUiUtils.h"
 
 #include <QApplication>
@@ -20,17 +20,17 @@ bool TMSWordHelper::IsWordWindowForeground() {
 
 bool TMSWordHelper::GetWordEditorParentWindowHandle(QWidget* aWordDocTopParentWndHandle,
                                                     const word::ApplicationPtr& aWordApp, QWidget*& aHandle) {
-  aHandle = TZuHelper::FindChildWindow(aWordDocTopParentWndHandle, kDocFrameClass, nullptr, true);
+  aHandle = TZuHelperUi::FindChildWindow(aWordDocTopParentWndHandle, kDocFrameClass, nullptr, true);
   if (!aHandle) return false;
   // Under Word 2003 the first frame is not the one holding the document
   // view: the next one after it (among its following siblings and their
   // children) is, when there is one.
   if (IsWord2003(aWordApp))
-    if (QWidget* next = TZuHelper::FindChildWindow(aHandle->parentWidget(), kDocFrameClass, aHandle, true))
+    if (QWidget* next = TZuHelperUi::FindChildWindow(aHandle->parentWidget(), kDocFrameClass, aHandle, true))
       aHandle = next;
   return true;
 }
 
 QWidget* TMSWordHelper::GetWordEditorWindowHandle(QWidget* aWordDocTopParentWndHandle) {
-  return TZuHelper::FindChildWindow(aWordDocTopParentWndHandle, kEditorClass, nullptr, true);
+  return TZuHelperUi::FindChildWindow(aWordDocTopParentWndHandle, kEditorClass, nullptr, true);
 }
