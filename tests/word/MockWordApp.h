@@ -68,8 +68,8 @@ private:
 
 class FixedConverters : public word::FileConverters {
 public:
-  explicit FixedConverters(std::vector<ConverterSpec> specs) {
-    for (auto& s : specs) FList.push_back(std::make_shared<FixedConverter>(std::move(s)));
+  explicit FixedConverters(std::vector<ConverterSpec> aConverters) {
+    for (auto& s : aConverters) FList.push_back(std::make_shared<FixedConverter>(std::move(s)));
   }
   int Count() override { return int(FList.size()); }
   word::FileConverterPtr Item(int index) override {
