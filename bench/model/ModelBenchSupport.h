@@ -9,7 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +33,51 @@ struct TOpenProject {
     Db->CloseDatabase();
   }
 };
+
+// A new project at aFile with aDocs scenes in folders of aDocsPerFolder under
+// the built-in folder aParentType, written in one transaction. aFill gives
+// each scene its text and word count; with aStoreContent the text is also
+// stored as the scene's content.
+inline void MakeScenesProject(const QString& aFile, TQnDocType aParentType, int aDocs, int aDocsPerFolder,
+                              const std::function<void(TQnDoc*, int)>& aFill, bool aStoreContent) {
+  TQnProjectOperator op;
+  if (!op.CreateAndSaveNewProject(aFile)) throw Exception(QStringLiteral("The project could not be made"));
+  auto db = std::make_shared<TDocsDb>();
+  db->OpenDatabase(aFile, false, true);
+  {
+    TQnProject prj(aFile, QString(), db);
+    QString err;
+    op.LoadProjectFromDb(nullptr, &prj, err);
+    TQnDoc* parent = prj.RootDoc()->FindChildByType(aParentType, false);
+    db->WrapWithTransaction([&] {
+      TQnDoc* folder = nullptr;
+      for (int i = 0; i < aDocs; ++i) {
+        if (i % aDocsPerFolder == 0) {
+          folder = new TQnDoc(prj.RootDoc());
+          folder->SetDocId(db->GetNewDocId());
+          folder->SetDocType(TQnDocType::dtFolder);
+          folder->SetTitle(QStringLiteral("Part %1").arg(i / aDocsPerFolder));
+          parent->AddChild(folder, parent->GetLastChild());
+          db->SaveNewDoc(folder, nullptr, false, &prj, -1);
+        }
+        auto* doc = new TQnDoc(prj.RootDoc());
+        doc->SetDocId(db->GetNewDocId());
+        doc->SetTitle(QStringLiteral("Scene %1").arg(i));
+        doc->SetExt(QStringLiteral(".docx"));
+        doc->SetSynopsis(QStringLiteral("What happens in scene %1, in a sentence or two.").arg(i));
+        aFill(doc, i);
+        folder->AddChild(doc, folder->GetLastChild());
+        db->SaveNewDoc(doc, nullptr, false, &prj, -1);
+        if (aStoreContent) {
+          QBuffer content;
+          content.setData(doc->Text().toUtf8());
+          db->SaveDocContentFromStream(doc->DocId(), content);
+        }
+      }
+    });
+  }
+  db->CloseDatabase();
+}
 
 // Seconds per round of each measured path, by key.
 inline std::map<std::string, double>& Seconds() {

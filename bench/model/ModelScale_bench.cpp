@@ -71,43 +71,11 @@ QString makeText(QRandomGenerator& aRandom, int aIndex) {
 
 QString makeProject(const QTemporaryDir& aDir) {
   const QString file = aDir.filePath(QStringLiteral("scale.qnprj"));
-  TQnProjectOperator op;
-  if (!op.CreateAndSaveNewProject(file)) throw Exception(QStringLiteral("The project could not be made"));
-  auto db = std::make_shared<TDocsDb>();
-  db->OpenDatabase(file, false, true);
-  {
-    TQnProject prj(file, QString(), db);
-    QString err;
-    op.LoadProjectFromDb(nullptr, &prj, err);
-    TQnDoc* drafts = prj.RootDoc()->FindChildByType(TQnDocType::dtDraftsFolder, false);
-    QRandomGenerator random(7);
-    db->WrapWithTransaction([&] {
-      TQnDoc* folder = nullptr;
-      for (int i = 0; i < docCount(); ++i) {
-        if (i % cDocsPerFolder == 0) {
-          folder = new TQnDoc(prj.RootDoc());
-          folder->SetDocId(db->GetNewDocId());
-          folder->SetDocType(TQnDocType::dtFolder);
-          folder->SetTitle(QStringLiteral("Part %1").arg(i / cDocsPerFolder));
-          drafts->AddChild(folder, drafts->GetLastChild());
-          db->SaveNewDoc(folder, nullptr, false, &prj, -1);
-        }
-        auto* doc = new TQnDoc(prj.RootDoc());
-        doc->SetDocId(db->GetNewDocId());
-        doc->SetTitle(QStringLiteral("Scene %1").arg(i));
-        doc->SetExt(QStringLiteral(".docx"));
-        doc->SetSynopsis(QStringLiteral("What happens in scene %1, in a sentence or two.").arg(i));
-        doc->SetText(makeText(random, i));
-        doc->SetWordCount(500 + i % 900);
-        folder->AddChild(doc, folder->GetLastChild());
-        db->SaveNewDoc(doc, nullptr, false, &prj, -1);
-        QBuffer content;
-        content.setData(doc->Text().toUtf8());
-        db->SaveDocContentFromStream(doc->DocId(), content);
-      }
-    });
-  }
-  db->CloseDatabase();
+  QRandomGenerator random(7);
+  MakeScenesProject(file, TQnDocType::dtDraftsFolder, docCount(), cDocsPerFolder, [&](TQnDoc* aDoc, int i) {
+    aDoc->SetText(makeText(random, i));
+    aDoc->SetWordCount(500 + i % 900);
+  }, true);
   return file;
 }
 

@@ -25,39 +25,10 @@ constexpr int cDocsPerFolder = 50;
 // 50 under aParentType (Drafts or Trash), written in one transaction.
 QString makeProject(const QTemporaryDir& aDir, const QString& aName, TQnDocType aParentType, int aDocs) {
   const QString file = aDir.filePath(aName);
-  TQnProjectOperator op;
-  if (!op.CreateAndSaveNewProject(file)) throw Exception(QStringLiteral("The project could not be made"));
-  auto db = std::make_shared<TDocsDb>();
-  db->OpenDatabase(file, false, true);
-  {
-    TQnProject prj(file, QString(), db);
-    QString err;
-    op.LoadProjectFromDb(nullptr, &prj, err);
-    TQnDoc* parent = prj.RootDoc()->FindChildByType(aParentType, false);
-    db->WrapWithTransaction([&] {
-      TQnDoc* folder = nullptr;
-      for (int i = 0; i < aDocs; ++i) {
-        if (i % cDocsPerFolder == 0) {
-          folder = new TQnDoc(prj.RootDoc());
-          folder->SetDocId(db->GetNewDocId());
-          folder->SetDocType(TQnDocType::dtFolder);
-          folder->SetTitle(QStringLiteral("Part %1").arg(i / cDocsPerFolder));
-          parent->AddChild(folder, parent->GetLastChild());
-          db->SaveNewDoc(folder, nullptr, false, &prj, -1);
-        }
-        auto* doc = new TQnDoc(prj.RootDoc());
-        doc->SetDocId(db->GetNewDocId());
-        doc->SetTitle(QStringLiteral("Scene %1").arg(i));
-        doc->SetExt(QStringLiteral(".docx"));
-        doc->SetSynopsis(QStringLiteral("What happens in scene %1, in a sentence or two.").arg(i));
-        doc->SetText(QStringLiteral("The text of scene %1. ").arg(i).repeated(20));
-        doc->SetWordCount(100 + i % 900);
-        folder->AddChild(doc, folder->GetLastChild());
-        db->SaveNewDoc(doc, nullptr, false, &prj, -1);
-      }
-    });
-  }
-  db->CloseDatabase();
+  MakeScenesProject(file, aParentType, aDocs, cDocsPerFolder, [](TQnDoc* aDoc, int i) {
+    aDoc->SetText(QStringLiteral("The text of scene %1. ").arg(i).repeated(20));
+    aDoc->SetWordCount(100 + i % 900);
+  }, false);
   return file;
 }
 
