@@ -144,6 +144,8 @@ void TfrmExport::btnExportNowClick() {
       QStringLiteral("TfrmExport.btnExportNowClick"));
 }
 
+void TfrmExport::reject() { done(mrCancel); }
+
 void TfrmExport::lblOkClick() {
   TZuHelper::ShellOpenUrl(FOptions.ExportTarget);
   done(mrOk);

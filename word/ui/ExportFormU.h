@@ -49,6 +49,9 @@ public:
   TzuChromePanel* pnlBottom;
   QPushButton* btnClose;
 
+  // Esc ends the dialog as Close does.
+  void reject() override;
+
 private:
   void CreateControls(std::unique_ptr<TQnExporter> aIndexExporter);
   void btnExportNowClick();

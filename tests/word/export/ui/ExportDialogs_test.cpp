@@ -197,6 +197,21 @@ TEST_F(ExportDialog, ClickingTheSuccessOpensTheFolderAndEndsWithOk) {
   EXPECT_EQ(calls[0].Args, QStringList{Target});
 }
 
+TEST_F(ExportDialog, CloseAndEscEndTheDialogWithCancel) {
+  for (bool esc : {false, true}) {
+    TfrmExport dlg;
+    TQnExportOptions o = P.Options(Book, QString(), true);
+    qntest::WhenModalOf<TfrmExport>([esc](TfrmExport* d) {
+      if (esc)
+        qntest::PressKey(d, Qt::Key_Escape);
+      else
+        QTest::mouseClick(d->btnClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.MyShowModal(o, nullptr), mrCancel) << esc;
+  }
+  EXPECT_TRUE(Launcher->Calls().empty());
+}
+
 class FinishDialog : public ::testing::Test {
 protected:
   void SetUp() override { PreviousLauncher = qn::SetLauncher(Launcher); }
