@@ -109,6 +109,7 @@ void NoteLinks(const TQnDoc* aParent, QStringList& aLinks) {
 
 bool TFakeIndexExporter::DoExport(TQnExportOptions& aOptions) {
   ++Calls;
+  if (OnExport) OnExport();
   if (!aOptions.Doc->LastExportedFile().isEmpty())
     SeenLinks << aOptions.Doc->Title() + QLatin1Char('=') + aOptions.Doc->LastExportedFile();
   NoteLinks(aOptions.Doc, SeenLinks);

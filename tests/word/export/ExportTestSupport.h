@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace exporttest {
@@ -64,6 +65,7 @@ class TFakeIndexExporter : public TQnExporter {
 public:
   bool DoExport(TQnExportOptions& aOptions) override;
 
+  std::function<void()> OnExport;  // called first
   QByteArray Content = "INDEX";
   QString Ext = QStringLiteral(".docx");
   bool Succeed = true;

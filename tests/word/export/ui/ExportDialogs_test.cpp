@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,12 +124,33 @@ TEST_F(ExportDialog, AFailedExportShowsTheFailureAndStillSavesTheOptions) {
 }
 
 TEST_F(ExportDialog, TheIndexIsMadeWhenChecked) {
-  Open(Book);
+  auto index = std::make_unique<TFakeIndexExporter>();
+  QString shownWhileIndexing;
+  index->OnExport = [&] {
+    shownWhileIndexing = Shown(Fra->lblCurrentFile) ? Fra->lblCurrentFile->text() : QStringLiteral("(hidden)");
+  };
+  Open(Book, true, std::move(index));
   EXPECT_TRUE(Fra->chkGenIndex->isChecked()) << "checked when the project has no option";
   ExportTo(Target);
+  EXPECT_EQ(shownWhileIndexing, "Generating Index File...");
   EXPECT_EQ(ListTree(Target), (QStringList{"1 - One.docx", "2 - Two.docx", "_Index.docx"}));
   EXPECT_TRUE(Shown(Fra->lblOk));
   EXPECT_TRUE(P.Db->ReadProjectBoolOption(QStringLiteral("TfraExportToFolder.GenIndex"), false));
+}
+
+TEST_F(ExportDialog, BrowseOffersAFolderDialogThatCanMakeFolders) {
+  Open(Book);
+  const QString chosen = P.Path(QStringLiteral("chosen"));
+  QDir().mkpath(chosen);
+  qntest::WhenModalOf<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
+    EXPECT_FALSE(d->testOption(QFileDialog::ReadOnly)) << "a new folder can be made";
+    d->setDirectory(P.Path(QString()));
+    d->selectFile(chosen);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  QTest::mouseClick(Fra->btnBrowse, Qt::LeftButton);
+  EXPECT_EQ(Fra->GetTargetFolder(), chosen);
 }
 
 TEST_F(ExportDialog, AnExceptionGoesToTheCrashReporterWithoutOptionsOrLabels) {
