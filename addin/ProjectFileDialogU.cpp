@@ -16,8 +16,8 @@ TQnProjectFileDialog::TQnProjectFileDialog(TMode aMode, QWidget* aParent) : QFil
   setDefaultSuffix(cDefaultExt);
   if (aMode == TMode::Save) setWindowTitle(GetLocalizedConst(QStringLiteral("sChoosePrjFileName")));
   QStringList filters;
-  for (const TFileDialogType& t : SplitFileDialogFilter(cFilter, false))
-    filters << QStringLiteral("%1 (%2)").arg(t.Name, QString(t.Mask).replace(QLatin1Char(';'), QLatin1Char(' ')));
+  // The names already show their masks, which is where Qt reads them.
+  for (const TFileDialogType& t : SplitFileDialogFilter(cFilter, false)) filters << t.Name;
   setNameFilters(filters);
 }
 
