@@ -4,6 +4,7 @@
 #include "QnAppU.h"
 
 #include <QGuiApplication>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,16 @@ TEST_F(QnAppRegistrationTest, BusyNestsAndUnBusyNeverGoesBelowZero) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   app->UnBusy();
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QnAppRegistrationTest, HintFontFromStartUpIsPutBack) {
+  const QFont original = QToolTip::font();
+  TdmGlobal global;  // remembers the hint font
+  QFont changed = original;
+  changed.setFamily(original.family() == "Serif" ? "Sans" : "Serif");
+  QToolTip::setFont(changed);
+  ASSERT_NE(QToolTip::font().family(), original.family());
+  QnApp()->RestoreDefaultHintFont();
+  EXPECT_EQ(QToolTip::font().family(), original.family());
+  QToolTip::setFont(original);
 }
