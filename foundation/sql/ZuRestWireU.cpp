@@ -150,7 +150,7 @@ TZuRestBatch BatchFromJson(const QJsonObject& aJson, const TZuSQLModel& aModel) 
     const QString table = o.value(QStringLiteral("table")).toString();
     e.Class = FindTable(aModel, table);
     if (!e.Class) refuse(QStringLiteral("Unknown table \"%1\"").arg(table));
-    e.SendId = o.contains(QStringLiteral("id"));
+    e.SendId = e.Kind == TZuRestBatch::TKind::Add && o.contains(QStringLiteral("id"));
     e.ID = StoredFromJson(o.value(QStringLiteral("id"))).toLongLong();
     const QJsonObject values = o.value(QStringLiteral("values")).toObject();
     for (auto it = values.begin(); it != values.end(); ++it) {

@@ -344,9 +344,17 @@ int TZuSqlHttpClient::BatchSend(TZuRestBatch& aBatch, std::vector<qint64>& aResu
     if (!clientTable(e.Class->TableName)) return cZuHttpBadRequest;
   // A batch that timed out may have landed: it is never sent twice.
   const TAnswer answer = send("POST", {ZuRestWire::cBatchPath}, {}, compact(ZuRestWire::BatchToJson(aBatch)), false);
+  if (answer.Status == cNoAnswer) return cZuHttpServerError;
   for (const auto& v : jsonOf(answer.Body).value(QStringLiteral("results")).toArray())
     aResults.push_back(ZuRestWire::StoredFromJson(v).toLongLong());
-  return answer.Status == cNoAnswer ? cZuHttpServerError : answer.Status;
+  if (answer.Status == cZuHttpSuccess && int(aResults.size()) != aBatch.Count()) {
+    // An answer that does not account for every entry proves nothing.
+    setError(answer.Status, FormatUTF8(QStringLiteral("The server answered % results for % entries"),
+                                       {qint64(aResults.size()), aBatch.Count()}));
+    aResults.clear();
+    return cZuHttpServerError;
+  }
+  return answer.Status;
 }
 
 bool TZuSqlHttpClient::ReadStringOption(const QString& aOptionId, QString& aValue) {

@@ -204,6 +204,16 @@ TEST_F(RestRemoteTest, ABatchLandsInTheServersFile) {
   EXPECT_EQ(ReadBack("SELECT COUNT(*) FROM RestNote").toLongLong(), 0);
   EXPECT_FALSE(client->BatchDeleteMultipleRecords(TSQLRestNote::Class(), {}));
 
+  // A success that does not account for the entry is no success.
+  Server.SetIntercept([](const THttpTestRequest&) -> std::optional<THttpTestResponse> {
+    return THttpTestResponse::Json(R"({"results":[]})");
+  });
+  TSQLRestNote unanswered;
+  EXPECT_EQ(client->BatchAddSingleRecord(unanswered), 0);
+  EXPECT_FALSE(client->BatchUpdateSingleRecord(note));
+  EXPECT_EQ(client->GetLastErrorCodeAndMsg(), "Error 200: (The server answered 0 results for 1 entries)");
+  Server.SetIntercept(nullptr);
+
   // A table the client does not know is refused before sending.
   const int sent = Server.Http().RequestCount();
   TSQLForeignNote foreign;
