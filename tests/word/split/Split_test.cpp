@@ -107,6 +107,8 @@ TEST_P(SplitRefusals, MakeNothing) {
   EXPECT_EQ(Outline(Dest), QString());
   EXPECT_EQ(DocRowCount(File), rows);
   EXPECT_EQ(App->Documents()->Count(), 0) << "the source stays open";
+  EXPECT_EQ(Services->BusyCalls, 1);
+  EXPECT_EQ(Services->BusyDepth, 0) << "the busy cursor stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,6 +183,7 @@ TEST_F(SplitTest, AFailingPartKeepsThoseBeforeItAndNamesItself) {
   EXPECT_EQ(OutlineInFile(File, Dest->DocId()), QStringLiteral("[A]([B])"));
   EXPECT_EQ(Log, (QStringList{"Tree.AfterNewDocInserted(A)", "Tree.AfterNewDocInserted(B)"}));
   EXPECT_EQ(App->Documents()->Count(), 0) << "the source or a part stays open";
+  EXPECT_EQ(Services->BusyDepth, 0) << "the busy cursor stays";
 }
 
 // Word may need a moment to give the file free: six tries, 500 ms apart,
