@@ -14,28 +14,7 @@
 #include "ZuUiUtils.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
 #include <QTimer>
-
-namespace {
-
-// The screen where the platform can grab it (a display or Xvfb); on the
-// offscreen platform the visible windows as they paint.
-QImage DrawScreen() {
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  QImage image(screen.size(), QImage::Format_RGB32);
-  image.fill(QColor(58, 76, 94));
-  QPainter p(&image);
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) p.drawPixmap(w->pos() - screen.topLeft(), w->grab());
-  return image;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -53,7 +32,7 @@ int main(int argc, char** argv) {
     if (!screenshot.isEmpty()) {
       about.show();
       // Give the window system a moment to map and paint the windows.
-      QTimer::singleShot(1000, &app, [&] { app.exit(DrawScreen().save(screenshot) ? 0 : 1); });
+      QTimer::singleShot(1000, &app, [&] { app.exit(DrawScreen(QApplication::topLevelWidgets()).save(screenshot) ? 0 : 1); });
       rc = app.exec();
     } else {
       rc = ShowModalEx(&about, nullptr, true) >= 0 ? 0 : 1;
