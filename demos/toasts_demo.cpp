@@ -11,25 +11,14 @@
 #include "ZuNotificationWindowHelper.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
 
-// The screen itself where the platform can grab it (a display or Xvfb);
-// on the offscreen platform the toasts as they paint, on a plain desktop.
-QImage DrawScreen() {
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  QImage image(screen.size(), QImage::Format_RGB32);
-  image.fill(QColor(58, 76, 94));
-  QPainter p(&image);
-  for (TNotificationWindow* w : TNotificationWindowHelper::Inst().WindowStack().Windows())
-    p.drawPixmap(w->pos() - screen.topLeft(), w->grab());
-  return image;
+QList<QWidget*> ToastWindows() {
+  QList<QWidget*> windows;
+  for (TNotificationWindow* w : TNotificationWindowHelper::Inst().WindowStack().Windows()) windows.append(w);
+  return windows;
 }
 
 }  // namespace
@@ -49,7 +38,7 @@ int main(int argc, char** argv) {
   if (!screenshot.isEmpty()) {
     TNotificationWindowHelper::Inst().WindowStack().FinishAnimations();
     // Give the window system a moment to map and paint the toasts.
-    QTimer::singleShot(1000, &app, [&] { app.exit(DrawScreen().save(screenshot) ? 0 : 1); });
+    QTimer::singleShot(1000, &app, [&] { app.exit(DrawScreen(ToastWindows()).save(screenshot) ? 0 : 1); });
     rc = app.exec();
   } else {
     QTimer::singleShot(12000, &app, &QApplication::quit);

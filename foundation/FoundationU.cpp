@@ -13,6 +13,8 @@
 #include "uProcQueue.h"
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace Foundation {
 
@@ -24,7 +26,27 @@ std::atomic<Qt::HANDLE> gMainThread{nullptr};
 // down from static destructors, after the hook it restores (another unit's
 // global) may already be gone.
 TDLLCheckSynchronizeExecutor* gMainThreadExecutor = nullptr;
+
+std::mutex gStepsLock;
+std::vector<std::function<void()>>& shutdownSteps() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+
+void runShutdownSteps() {
+  std::vector<std::function<void()>> steps;
+  {
+    std::lock_guard<std::mutex> g(gStepsLock);
+    steps.swap(shutdownSteps());
+  }
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
+}
 }  // namespace
+
+void AddShutdownStep(std::function<void()> step) {
+  std::lock_guard<std::mutex> g(gStepsLock);
+  shutdownSteps().push_back(std::move(step));
+}
 
 void Init() {
   if (gInitialized.exchange(true)) return;
@@ -41,6 +63,7 @@ void Init() {
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
+  runShutdownSteps();
   TZuHelper::FreeGlobal();
   TZuLogger::FinalizeGlobalLogger();
   TIdleQueue::FreeInstance();

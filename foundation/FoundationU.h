@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <functional>
+
 namespace Foundation {
 
 // Call once on the main thread, after the Qt application object exists (or
@@ -14,6 +16,10 @@ void Init();
 // Stops them in reverse order. Safe to call when Init was not called.
 void Shutdown();
 bool IsInitialized();
+// A step Shutdown runs before its own, the latest added first: for units
+// outside this library that keep process-wide state (a remembered login).
+// Steps run once; each is dropped after it ran.
+void AddShutdownStep(std::function<void()> step);
 // The thread Init ran on.
 Qt::HANDLE MainThreadId();
 

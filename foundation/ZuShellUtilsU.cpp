@@ -59,6 +59,16 @@ QString GetUserAppDataFolder() { return GetSpecialFolderPath(qn::CSIDL_APPDATA);
 QString GetCommonAppDataFolder() { return GetSpecialFolderPath(qn::CSIDL_COMMON_APPDATA); }
 QString GetMyDocumentsFolder() { return GetSpecialFolderPath(qn::CSIDL_PERSONAL); }
 
+void AppendOleErrorInfo(Exception& aException, bool aWithSource) {
+  const auto* sysError = dynamic_cast<const EOleSysError*>(&aException);
+  if (!sysError) return;
+  QString message = aException.Message() + QStringLiteral("; ErrorCode: ") + QString::number(sysError->ErrorCode);
+  const auto* oleError = dynamic_cast<const EOleException*>(&aException);
+  if (aWithSource && oleError && !oleError->Source.isEmpty())
+    message += QStringLiteral("; ErrorSource: ") + oleError->Source;
+  aException.SetMessage(message);
+}
+
 bool IsVariantAssigned(const QVariant& aValue) { return aValue.isValid() && !aValue.isNull(); }
 
 bool DispatchHasMember(const QVariant& aValue, const QString& aName) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class Exception;
+
 // Shows the file in the file manager (its folder opened). The path is handed
 // over as one argument whatever it contains. With aBusyCursor the busy
 // cursor shows during the call and is reset afterwards, also on failure.
@@ -32,6 +34,12 @@ bool IsVariantAssigned(const QVariant& aValue);
 // a dynamic property or a method, compared without regard to case as
 // automation names are.
 bool DispatchHasMember(const QVariant& aValue, const QString& aName);
+
+// Adds what an automation error knows to its message: for an EOleSysError
+// (an EOleException too) "; ErrorCode: " and the decimal error code; with
+// aWithSource, for an EOleException naming its source, "; ErrorSource: " and
+// the source. Other exceptions are left as they are.
+void AppendOleErrorInfo(Exception& aException, bool aWithSource = false);
 
 // The busy cursor seam: the UI layer installs a function that shows (true)
 // or resets (false) the busy cursor; without one nothing is shown. Returns

@@ -321,9 +321,7 @@ bool TMSWordHelper::ConvertFile(const QString& aSrcFile, const QString& aTargetF
     QString src = aSrcFile;
     DocumentPtr opened;
     if (IsDocumentOpened(aWordApp, aSrcFile, opened) || aCopySrcFileFirst) {
-      copyDir = std::make_unique<QTemporaryDir>(QDir(TZuHelper::GetTempDir()).filePath(QStringLiteral("qn-XXXXXX")));
-      if (!copyDir->isValid())
-        throw EInOutError(QStringLiteral("Cannot make a temporary folder: %1").arg(copyDir->errorString()));
+      copyDir = TWordSession::MakePrivateFolder();
       src = copyDir->filePath(TZuHelper::GenGUID() + ExtractFileExt(aSrcFile));
       if (!QFile::copy(aSrcFile, src))
         throw EInOutError(QStringLiteral("Cannot copy \"%1\" to a temporary file.").arg(aSrcFile));

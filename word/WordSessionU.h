@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 class TWordSession {
 public:
   // Documents.Open with ConfirmConversions as given, AddToRecentFiles and
@@ -15,6 +19,11 @@ public:
   // Close(SaveChanges = False); nothing for no document; a failure to close
   // is dropped (the caller is already answering for the document's work).
   static void CloseQuietly(const word::DocumentPtr& aDoc) noexcept;
+
+  // A new folder under the temporary folder that only its owner can enter,
+  // for the files Word works on for a moment; it goes, with what it holds,
+  // when the result is freed. Raises EInOutError when none can be made.
+  static std::unique_ptr<QTemporaryDir> MakePrivateFolder();
 
   // Opens the file hidden, runs aWork on it and closes it, also when aWork
   // raises (the exception then goes on). A failure to close after aWork

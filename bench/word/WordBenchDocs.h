@@ -38,9 +38,9 @@ inline QString Paragraph(int seed, int chars) {
   return out + QLatin1Char('.');
 }
 
-// A .docx of `headings` Heading 1 paragraphs, each followed by `body` Normal
-// paragraphs of about 350 characters.
-inline QString MakeDocument(const QString& name, int headings, int body) {
+// A .docx of `headings` Heading 1 paragraphs (or of the level `level` gives
+// heading h), each followed by `body` Normal paragraphs of about 350 characters.
+inline QString MakeDocument(const QString& name, int headings, int body, int (*level)(int) = nullptr) {
   const QString path = QDir(Folder().path()).filePath(name);
   if (QFileInfo::exists(path)) return path;
   auto app = word::Application::Create({.sofficePath = QStringLiteral("-")});
@@ -52,7 +52,8 @@ inline QString MakeDocument(const QString& name, int headings, int body) {
   }
   doc->Content()->InsertAfter(text);
   word::ParagraphsPtr paras = doc->Paragraphs();
-  for (int i = 1, h = 0; h < headings; ++h, i += body + 1) paras->Item(i)->Range()->SetStyle(-2);
+  for (int i = 1, h = 0; h < headings; ++h, i += body + 1)
+    paras->Item(i)->Range()->SetStyle(word::wd::wdStyleHeading1 - ((level ? level(h) : 1) - 1));
   doc->SaveAs({.FileName = path});
   doc->Close();
   return path;

@@ -1,31 +1,14 @@
 #include "ZuOptionRecordU.h"
 
 #include "ZuSQLRestServerDBU.h"
-
-#include <array>
-#include <atomic>
-#include <functional>
-#include <thread>
+#include "ZuThreadSlotPoolU.h"
 
 namespace {
 
-constexpr size_t cPoolSlots = 5;
-
 // Frees what is left in the slots when the process ends.
-struct TPool {
-  std::array<std::atomic<TSQLZuOptionRecord*>, cPoolSlots> Slots{};
-  ~TPool() {
-    for (auto& s : Slots) delete s.exchange(nullptr);
-  }
-};
-
-TPool& pool() {
-  static TPool p;
+TZuThreadSlotPool<TSQLZuOptionRecord>& pool() {
+  static TZuThreadSlotPool<TSQLZuOptionRecord> p;
   return p;
-}
-
-std::atomic<TSQLZuOptionRecord*>& slotOfThisThread() {
-  return pool().Slots[std::hash<std::thread::id>()(std::this_thread::get_id()) % cPoolSlots];
 }
 
 }  // namespace
@@ -44,7 +27,7 @@ const TZuRecordClass& TSQLZuOptionRecord::Class() {
 }
 
 std::unique_ptr<TSQLZuOptionRecord> TSQLZuOptionRecord::AllocFromPool() {
-  if (TSQLZuOptionRecord* r = slotOfThisThread().exchange(nullptr)) return std::unique_ptr<TSQLZuOptionRecord>(r);
+  if (auto r = pool().Take()) return r;
   return std::make_unique<TSQLZuOptionRecord>();
 }
 
@@ -55,7 +38,5 @@ void TSQLZuOptionRecord::ReturnToPool(std::unique_ptr<TSQLZuOptionRecord> aRecor
   aRecord->OptionId.clear();
   aRecord->OptionValue.clear();
   aRecord->FillClose();
-  auto& slot = slotOfThisThread();
-  if (slot.load() != nullptr) return;  // occupied: the record is freed
-  delete slot.exchange(aRecord.release());
+  pool().Give(std::move(aRecord));
 }

@@ -34,18 +34,18 @@ TZuRestBatch::TEntry TZuRestBatch::DeleteEntry(const TZuRecordClass& aClass, qin
 }
 
 int TZuRestBatch::Add(const TZuBaseRecord& aRecord, bool aSendId) {
-  FEntries.push_back(AddEntry(aRecord, aSendId));
-  return Count() - 1;
+  return Append(AddEntry(aRecord, aSendId));
 }
 
 int TZuRestBatch::Update(const TZuBaseRecord& aRecord, const QString& aCustomFieldsCsv,
                          bool aDoNotUpdateAutoComputedFields) {
-  FEntries.push_back(UpdateEntry(aRecord, aCustomFieldsCsv, aDoNotUpdateAutoComputedFields));
-  return Count() - 1;
+  return Append(UpdateEntry(aRecord, aCustomFieldsCsv, aDoNotUpdateAutoComputedFields));
 }
 
-int TZuRestBatch::Delete(const TZuRecordClass& aClass, qint64 aId) {
-  FEntries.push_back(DeleteEntry(aClass, aId));
+int TZuRestBatch::Delete(const TZuRecordClass& aClass, qint64 aId) { return Append(DeleteEntry(aClass, aId)); }
+
+int TZuRestBatch::Append(TEntry aEntry) {
+  FEntries.push_back(std::move(aEntry));
   return Count() - 1;
 }
 

@@ -44,6 +44,8 @@ public:
   int Update(const TZuBaseRecord& aRecord, const QString& aCustomFieldsCsv = {},
              bool aDoNotUpdateAutoComputedFields = false);
   int Delete(const TZuRecordClass& aClass, qint64 aId);
+  // An entry made elsewhere (a batch that arrived over the wire).
+  int Append(TEntry aEntry);
 
   int Count() const { return int(FEntries.size()); }
   const std::vector<TEntry>& Entries() const { return FEntries; }

@@ -163,8 +163,9 @@ THttpResponse HttpRequest(const THttpRequest& request) {
     QString why = QString::fromUtf8(errorText);
     if (t.IdleExpired) why = QStringLiteral("no data for %1 ms").arg(t.IdleMs);
     if (why.isEmpty()) why = QString::fromUtf8(curl_easy_strerror(rc));
-    throw EHttpTransportError(QStringLiteral("HTTP request to %1 failed: %2")
-                                  .arg(QString::fromUtf8(url), why));
+    const QString message = QStringLiteral("HTTP request to %1 failed: %2").arg(QString::fromUtf8(url), why);
+    if (t.IdleExpired || rc == CURLE_OPERATION_TIMEDOUT) throw EHttpTimeout(message);
+    throw EHttpTransportError(message);
   }
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

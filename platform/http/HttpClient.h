@@ -13,6 +13,8 @@
 #include <QString>
 
 QN_DECLARE_EXCEPTION(EHttpTransportError, Exception)
+// The connection could not be set up, or no data moved, within the time-out.
+QN_DECLARE_EXCEPTION(EHttpTimeout, EHttpTransportError)
 
 namespace qn {
 
@@ -52,7 +54,7 @@ THttpTimeouts SetDefaultHttpTimeouts(THttpTimeouts timeouts);
 QByteArray EncodeHttpUrl(const QString& url);
 
 // Sends the request and waits for the whole answer. Raises
-// EHttpTransportError on transport failures and EArgumentException for an
+// EHttpTransportError on transport failures (EHttpTimeout for a time-out) and EArgumentException for an
 // address that is not an http(s) URL.
 THttpResponse HttpRequest(const THttpRequest& request);
 THttpResponse HttpGet(const QString& url, const THttpHeaders& headers = {});

@@ -1,7 +1,12 @@
 #include "QnTestHttpServer.h"
 
+#include "QnTestSupport.h"
+
 #include <QHostAddress>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -174,5 +179,50 @@ quint16 TTestHttpServer::ClosedPort() {
   probe.close();
   return port;
 }
+
+struct TTestTlsPeer::TImpl {
+  QTemporaryDir Dir;
+  QProcess Server;
+  quint16 Port = 0;
+};
+
+TTestTlsPeer::TTestTlsPeer() : FImpl(std::make_unique<TImpl>()) {}
+
+TTestTlsPeer::~TTestTlsPeer() {
+  if (FImpl->Server.state() != QProcess::NotRunning) {
+    FImpl->Server.kill();
+    FImpl->Server.waitForFinished();
+  }
+}
+
+bool TTestTlsPeer::OpensslAvailable() { return !QStandardPaths::findExecutable("openssl").isEmpty(); }
+
+QString TTestTlsPeer::Start() {
+  const QString openssl = QStandardPaths::findExecutable("openssl");
+  if (openssl.isEmpty()) return QStringLiteral("openssl is not installed (scripts/setup.sh installs it)");
+  QProcess make;
+  make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                       "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", FImpl->Dir.filePath("key.pem"), "-out",
+                       CertFile()});
+  if (!make.waitForFinished(60000) || make.exitCode() != 0)
+    return QStringLiteral("no certificate: ") + QString::fromLocal8Bit(make.readAllStandardError());
+  FImpl->Port = TTestHttpServer::ClosedPort();
+  FImpl->Server.start(openssl, {"s_server", "-accept", QStringLiteral("127.0.0.1:%1").arg(FImpl->Port), "-cert",
+                                CertFile(), "-key", FImpl->Dir.filePath("key.pem"), "-www", "-quiet"});
+  if (!FImpl->Server.waitForStarted()) return QStringLiteral("openssl s_server did not start");
+  const quint16 port = FImpl->Port;
+  const bool listening = WaitUntil([port] {
+    QTcpSocket probe;
+    probe.connectToHost("127.0.0.1", port);
+    return probe.waitForConnected(200);
+  });
+  return listening ? QString() : QStringLiteral("openssl s_server does not listen");
+}
+
+quint16 TTestTlsPeer::Port() const { return FImpl->Port; }
+
+QString TTestTlsPeer::BaseUrl() const { return QStringLiteral("https://127.0.0.1:%1").arg(FImpl->Port); }
+
+QString TTestTlsPeer::CertFile() const { return FImpl->Dir.filePath("cert.pem"); }
 
 }  // namespace qntest

@@ -60,4 +60,27 @@ private:
   std::unique_ptr<TImpl> FImpl;
 };
 
+// openssl's own TLS test server ("s_server -www") on 127.0.0.1, with a
+// certificate made for the test only and trusted by nobody: what an https
+// peer nobody vouches for looks like.
+class TTestTlsPeer {
+public:
+  TTestTlsPeer();
+  ~TTestTlsPeer();
+  TTestTlsPeer(const TTestTlsPeer&) = delete;
+  TTestTlsPeer& operator=(const TTestTlsPeer&) = delete;
+
+  // False when openssl is not installed (scripts/setup.sh installs it).
+  static bool OpensslAvailable();
+  // Makes the certificate and starts the server; the reason when it could not.
+  QString Start();
+  quint16 Port() const;
+  QString BaseUrl() const;  // "https://127.0.0.1:<port>"
+  QString CertFile() const;  // the certificate, to trust it on purpose
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
 }  // namespace qntest

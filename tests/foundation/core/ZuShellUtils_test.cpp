@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +164,35 @@ TEST(ShellVariants, AssignedAndMembers) {
   EXPECT_FALSE(DispatchHasMember(v, "Bibliography"));
   EXPECT_FALSE(DispatchHasMember(QVariant(5), "objectName"));
   EXPECT_FALSE(DispatchHasMember(QVariant::fromValue(static_cast<QObject*>(nullptr)), "objectName"));
+}
+
+// What an automation error adds to its message, by class and flag.
+TEST(ShellOleErrors, AppendOleErrorInfo) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<Exception> error;
+    bool withSource;
+    QString expected;
+  };
+  Case cases[] = {
+      {"plain exception: untouched", std::make_unique<Exception>("Failed"), true, "Failed"},
+      {"system error: the code", std::make_unique<EOleSysError>("Failed", -2147467259), false,
+       "Failed; ErrorCode: -2147467259"},
+      {"system error with the flag: no source to add", std::make_unique<EOleSysError>("Failed", 5), true,
+       "Failed; ErrorCode: 5"},
+      {"automation error without the flag: the code only", std::make_unique<EOleException>("Failed", 7, "Word"),
+       false, "Failed; ErrorCode: 7"},
+      {"automation error with the flag: code and source", std::make_unique<EOleException>("Failed", 7, "Word"),
+       true, "Failed; ErrorCode: 7; ErrorSource: Word"},
+      {"automation error without a source", std::make_unique<EOleException>("Failed", 7, ""), true,
+       "Failed; ErrorCode: 7"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppendOleErrorInfo(*c.error, c.withSource);
+    EXPECT_EQ(c.error->Message(), c.expected);
+    EXPECT_STREQ(c.error->what(), c.expected.toUtf8().constData());
+  }
 }
 
 }  // namespace

@@ -4,11 +4,6 @@
 #include "ZuHclUtilsU.h"
 #include "http/HttpClient.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-
 using qntest::THttpTestRequest;
 using qntest::THttpTestResponse;
 using qntest::TTestHttpServer;
@@ -46,7 +41,7 @@ TEST_F(HttpClientTest, ASilentServerTimesOut) {
   try {
     qn::HttpGet(server.BaseUrl() + "/");
     FAIL() << "no time-out";
-  } catch (const EHttpTransportError& e) {
+  } catch (const EHttpTimeout& e) {
     EXPECT_TRUE(e.Message().contains("no data for 300 ms")) << e.Message().toStdString();
   }
   EXPECT_EQ(server.RequestCount(), 1);
@@ -89,28 +84,12 @@ TEST_F(HttpClientTest, BytesComeBackUnchanged) {
 // A TLS peer whose certificate nobody vouches for is refused. The server is
 // openssl's own test server with a certificate made for this test only.
 TEST_F(HttpClientTest, AnUntrustedCertificateIsRefused) {
-  const QString openssl = QStandardPaths::findExecutable("openssl");
-  if (openssl.isEmpty()) GTEST_SKIP() << "openssl is not installed (scripts/setup.sh installs it)";
-  QTemporaryDir dir;
-  QProcess make;
-  make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                       "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
-  ASSERT_TRUE(make.waitForFinished(60000));
-  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-
-  const quint16 port = TTestHttpServer::ClosedPort();
-  QProcess server;
-  server.start(openssl, {"s_server", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert",
-                         dir.filePath("cert.pem"), "-key", dir.filePath("key.pem"), "-www", "-quiet"});
-  ASSERT_TRUE(server.waitForStarted());
-  const bool listening = qntest::WaitUntil([&] {
-    QTcpSocket probe;
-    probe.connectToHost("127.0.0.1", port);
-    return probe.waitForConnected(200);
-  });
-  ASSERT_TRUE(listening);
+  qntest::TTestTlsPeer peer;
+  if (!qntest::TTestTlsPeer::OpensslAvailable()) GTEST_SKIP() << "openssl is not installed (scripts/setup.sh installs it)";
+  const QString why = peer.Start();
+  ASSERT_TRUE(why.isEmpty()) << why.toStdString();
   try {
-    qn::HttpGet(QStringLiteral("https://127.0.0.1:%1/").arg(port));
+    qn::HttpGet(peer.BaseUrl() + "/");
     ADD_FAILURE() << "an untrusted certificate was accepted";
   } catch (const EHttpTransportError& e) {
     EXPECT_TRUE(e.Message().contains("certificate", Qt::CaseInsensitive)) << e.Message().toStdString();
@@ -118,11 +97,9 @@ TEST_F(HttpClientTest, AnUntrustedCertificateIsRefused) {
   // The same peer is accepted once its certificate is trusted: the refusal
   // above was about trust, not about the server.
   qn::THttpRequest trusted;
-  trusted.Url = QStringLiteral("https://127.0.0.1:%1/").arg(port);
-  trusted.ExtraCaFile = dir.filePath("cert.pem");
+  trusted.Url = peer.BaseUrl() + "/";
+  trusted.ExtraCaFile = peer.CertFile();
   EXPECT_EQ(qn::HttpRequest(trusted).Status, 200);
-  server.kill();
-  server.waitForFinished();
 }
 
 }  // namespace

@@ -26,12 +26,7 @@ struct Inputs {
 
 Inputs AllInputs(const QString& dir) {
   Inputs in;
-  for (auto make : {wordtest::fixtures::Pandoc, wordtest::fixtures::LibreOffice, wordtest::fixtures::PythonDocx}) {
-    QString reason;
-    const QString path = make(&reason);
-    if (path.isEmpty()) in.missing += reason + QStringLiteral("; ");
-    else in.paths << path;
-  }
+  in.paths = wordtest::fixtures::Written(&in.missing);
   const QString rich = dir + QStringLiteral("/rich.docx");
   wordtest::sources::WriteRich(rich);
   in.paths << rich;

@@ -165,6 +165,17 @@ QString PythonDocx(QString* reason) {
   });
 }
 
+QStringList Written(QString* missing) {
+  QStringList paths;
+  for (auto make : {Pandoc, LibreOffice, PythonDocx}) {
+    QString reason;
+    const QString path = make(&reason);
+    if (path.isEmpty()) *missing += reason + QStringLiteral("; ");
+    else paths << path;
+  }
+  return paths;
+}
+
 // Made afresh by each test program, so it always shows the current code.
 QString Blank() {
   static QTemporaryDir dir;

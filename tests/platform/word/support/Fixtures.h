@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace wordtest::fixtures {
 
@@ -17,6 +18,10 @@ QString Dir();
 QString Pandoc(QString* reason);
 QString LibreOffice(QString* reason);
 QString PythonDocx(QString* reason);
+// The paths of the fixtures the outside writers made (pandoc, LibreOffice,
+// python-docx, in that order); the reasons of those missing are appended to
+// *missing, each followed by "; ".
+QStringList Written(QString* missing);
 // The layer's blank document (Documents.Add, SaveAs).
 QString Blank();
 
