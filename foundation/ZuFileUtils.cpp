@@ -298,7 +298,11 @@ void ReplaceFileAtomic(const QString& path, const std::function<void(const QStri
   const bool hadTarget = ::stat(target.constData(), &old) == 0;
   if (hadTarget && S_ISDIR(old.st_mode)) raiseIoError("Cannot replace", path, EISDIR);
 
-  QByteArray tmpl = dir + "/." + QFile::encodeName(fi.fileName()) + ".qn-XXXXXX";
+  // The temporary's name is the target's with 11 bytes more: a target name
+  // near the 255-byte limit is cut so that the temporary's still fits.
+  const QByteArray suffix = ".qn-XXXXXX";
+  const QString stem = cutToUtf8Bytes(fi.fileName(), 255 - 1 - int(suffix.size()));
+  QByteArray tmpl = dir + "/." + QFile::encodeName(stem) + suffix;
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // 0600, exclusive
   if (fd < 0) {
     const int err = errno;

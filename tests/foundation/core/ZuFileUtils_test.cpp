@@ -234,6 +234,16 @@ TEST_F(FileUtils, ReplaceFileAtomicKeepsTheTargetWhenAnythingFails) {
   EXPECT_EQ(qntest::PermissionBits(path("shared.bin")), int(0666 & ~mask));
 }
 
+TEST_F(FileUtils, ReplaceFileAtomicTakesANameAtTheByteLimit) {
+  // 127 two-byte characters and one more byte: the longest name a file can
+  // have; the temporary beside it must still be makeable.
+  const QString name = QString(127, QChar(0x00e9)) + "x";
+  ASSERT_EQ(name.toUtf8().size(), 255);
+  WriteFileAtomic(path(name), "full");
+  EXPECT_EQ(qntest::ReadFile(path(name)), "full");
+  EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
 TEST_F(FileUtils, SmallPathRoutines) {
   EXPECT_EQ(GetFileNameInSameFolder("/a/b/c.txt", "d.doc"), "/a/b/d.doc");
   EXPECT_EQ(GetTempFolderPath(true), GetTempFolderPath(false) + "/");
