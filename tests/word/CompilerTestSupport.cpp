@@ -1,6 +1,7 @@
 #include "CompilerTestSupport.h"
 
 #include "QnDocU.h"
+#include "RawZip.h"
 
 namespace compilertest {
 
@@ -49,19 +50,44 @@ TQnDoc* NewNode(TDocsDb& aDb, TQnProject& aPrj, TQnDoc* aParent, const QString& 
 
 }  // namespace
 
-TQnDoc* TCompileProject::AddDocx(TQnDoc* aParent, const QString& aTitle, const QStringList& aParas,
-                                 TQnBreakType aBreak, const QString& aExt, int aFirstStyle) {
+QString TCompileProject::MakeDocx(const QStringList& aParas) {
   const QString file = FDir.filePath(QStringLiteral("source%1.docx").arg(++FFiles));
   word::DocumentPtr d = App->Documents()->Add({.Visible = false});
   d->Content()->SetText(aParas.join(QLatin1Char('\r')));
-  if (aFirstStyle != 0) d->Paragraphs()->Item(1)->Range()->SetStyle(aFirstStyle);
   d->SaveAs({.FileName = file});
   d->Close(0);
+  return file;
+}
+
+TQnDoc* TCompileProject::Store(TQnDoc* aParent, const QString& aTitle, const QString& aExt, TQnBreakType aBreak,
+                               const QString& aFile) {
   TQnDoc* doc = NewNode(*Db, *Prj, aParent, aTitle, aExt);
   doc->SetInsertBreakBefore(aBreak);
   Db->SaveNewDoc(doc, nullptr, false, Prj.get(), -1);
-  Db->SaveDocContentFromFile(doc->DocId(), file);
+  Db->SaveDocContentFromFile(doc->DocId(), aFile);
   return doc;
+}
+
+TQnDoc* TCompileProject::AddDocx(TQnDoc* aParent, const QString& aTitle, const QStringList& aParas,
+                                 TQnBreakType aBreak, const QString& aExt) {
+  return Store(aParent, aTitle, aExt, aBreak, MakeDocx(aParas));
+}
+
+TQnDoc* TCompileProject::AddDocxWithStyle(TQnDoc* aParent, const QString& aTitle, const QString& aStyleName) {
+  const QString file = MakeDocx({aTitle});
+  QVector<wordtest::RawEntry> entries = wordtest::ReadEntries(file);
+  for (wordtest::RawEntry& e : entries)
+    if (e.name == QStringLiteral("word/styles.xml"))
+      e.data.replace("</w:styles>", QStringLiteral("<w:style w:type=\"paragraph\" w:customStyle=\"1\" "
+                                                   "w:styleId=\"CompilerTest\"><w:name w:val=\"%1\"/>"
+                                                   "<w:basedOn w:val=\"Normal\"/></w:style></w:styles>")
+                                        .arg(aStyleName)
+                                        .toUtf8());
+  QFile out(file);
+  out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  out.write(wordtest::RawZip(entries));
+  out.close();
+  return Store(aParent, aTitle, QStringLiteral(".docx"), TQnBreakType::btNoBreak, file);
 }
 
 TQnDoc* TCompileProject::AddRaw(TQnDoc* aParent, const QString& aTitle, const QString& aExt,
@@ -71,10 +97,7 @@ TQnDoc* TCompileProject::AddRaw(TQnDoc* aParent, const QString& aTitle, const QS
   f.open(QIODevice::WriteOnly);
   f.write(aBytes);
   f.close();
-  TQnDoc* doc = NewNode(*Db, *Prj, aParent, aTitle, aExt);
-  Db->SaveNewDoc(doc, nullptr, false, Prj.get(), -1);
-  Db->SaveDocContentFromFile(doc->DocId(), file);
-  return doc;
+  return Store(aParent, aTitle, aExt, TQnBreakType::btNoBreak, file);
 }
 
 TQnDoc* TCompileProject::AddFolder(TQnDoc* aParent, const QString& aTitle) {

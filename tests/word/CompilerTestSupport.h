@@ -109,11 +109,12 @@ public:
   TCompileProject(const TCompileProject&) = delete;
   TCompileProject& operator=(const TCompileProject&) = delete;
 
-  // A .docx of the paragraphs (the first with aFirstStyle when not 0) under
-  // the folder, written as the document's stored content.
+  // A .docx of the paragraphs under the folder, written as the document's
+  // stored content.
   TQnDoc* AddDocx(TQnDoc* aParent, const QString& aTitle, const QStringList& aParas,
-                  TQnBreakType aBreak = TQnBreakType::btNoBreak, const QString& aExt = QStringLiteral(".docx"),
-                  int aFirstStyle = 0);
+                  TQnBreakType aBreak = TQnBreakType::btNoBreak, const QString& aExt = QStringLiteral(".docx"));
+  // A .docx whose styles part also defines the paragraph style aStyleName.
+  TQnDoc* AddDocxWithStyle(TQnDoc* aParent, const QString& aTitle, const QString& aStyleName);
   // A document whose stored content is aBytes as they are.
   TQnDoc* AddRaw(TQnDoc* aParent, const QString& aTitle, const QString& aExt, const QByteArray& aBytes);
   TQnDoc* AddFolder(TQnDoc* aParent, const QString& aTitle);
@@ -136,6 +137,10 @@ public:
   std::shared_ptr<TFixedLookup> Lookup = std::make_shared<TFixedLookup>();
 
 private:
+  QString MakeDocx(const QStringList& aParas);
+  TQnDoc* Store(TQnDoc* aParent, const QString& aTitle, const QString& aExt, TQnBreakType aBreak,
+                const QString& aFile);
+
   QString FWorkingFile;
   int FFiles = 0;
 };
