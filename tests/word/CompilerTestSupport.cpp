@@ -59,7 +59,7 @@ QString TCompileProject::MakeDocx(const QStringList& aParas) {
   return file;
 }
 
-TQnDoc* TCompileProject::Store(TQnDoc* aParent, const QString& aTitle, const QString& aExt, TQnBreakType aBreak,
+TQnDoc* TCompileProject::AddFile(TQnDoc* aParent, const QString& aTitle, const QString& aExt, TQnBreakType aBreak,
                                const QString& aFile) {
   TQnDoc* doc = NewNode(*Db, *Prj, aParent, aTitle, aExt);
   doc->SetInsertBreakBefore(aBreak);
@@ -70,7 +70,7 @@ TQnDoc* TCompileProject::Store(TQnDoc* aParent, const QString& aTitle, const QSt
 
 TQnDoc* TCompileProject::AddDocx(TQnDoc* aParent, const QString& aTitle, const QStringList& aParas,
                                  TQnBreakType aBreak, const QString& aExt) {
-  return Store(aParent, aTitle, aExt, aBreak, MakeDocx(aParas));
+  return AddFile(aParent, aTitle, aExt, aBreak, MakeDocx(aParas));
 }
 
 TQnDoc* TCompileProject::AddDocxWithStyle(TQnDoc* aParent, const QString& aTitle, const QString& aStyleName) {
@@ -87,7 +87,7 @@ TQnDoc* TCompileProject::AddDocxWithStyle(TQnDoc* aParent, const QString& aTitle
   out.open(QIODevice::WriteOnly | QIODevice::Truncate);
   out.write(wordtest::RawZip(entries));
   out.close();
-  return Store(aParent, aTitle, QStringLiteral(".docx"), TQnBreakType::btNoBreak, file);
+  return AddFile(aParent, aTitle, QStringLiteral(".docx"), TQnBreakType::btNoBreak, file);
 }
 
 TQnDoc* TCompileProject::AddRaw(TQnDoc* aParent, const QString& aTitle, const QString& aExt,
@@ -97,7 +97,7 @@ TQnDoc* TCompileProject::AddRaw(TQnDoc* aParent, const QString& aTitle, const QS
   f.open(QIODevice::WriteOnly);
   f.write(aBytes);
   f.close();
-  return Store(aParent, aTitle, aExt, TQnBreakType::btNoBreak, file);
+  return AddFile(aParent, aTitle, aExt, TQnBreakType::btNoBreak, file);
 }
 
 TQnDoc* TCompileProject::AddFolder(TQnDoc* aParent, const QString& aTitle) {

@@ -118,6 +118,9 @@ public:
   // A document whose stored content is aBytes as they are.
   TQnDoc* AddRaw(TQnDoc* aParent, const QString& aTitle, const QString& aExt, const QByteArray& aBytes);
   TQnDoc* AddFolder(TQnDoc* aParent, const QString& aTitle);
+  // A document whose stored content is the file aFile.
+  TQnDoc* AddFile(TQnDoc* aParent, const QString& aTitle, const QString& aExt, TQnBreakType aBreak,
+                  const QString& aFile);
 
   // Every document under aParent, all filters off.
   TQnDocList Sources(TQnDoc* aParent) const;
@@ -138,8 +141,6 @@ public:
 
 private:
   QString MakeDocx(const QStringList& aParas);
-  TQnDoc* Store(TQnDoc* aParent, const QString& aTitle, const QString& aExt, TQnBreakType aBreak,
-                const QString& aFile);
 
   QString FWorkingFile;
   int FFiles = 0;

@@ -11,6 +11,8 @@
 #include "ZuLogger.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <exception>
@@ -18,22 +20,6 @@
 using namespace word;
 
 namespace {
-
-// Writes the stored content of aDoc into a new owner-only folder, under a
-// name made safe from its title and extension (both come from the project
-// file), hands the file to aWork and removes the folder afterwards, also
-// when aWork raises. False, without calling aWork, when the document has
-// no stored content.
-template <typename Work>
-bool WithDocContentFile(TQnProject* aPrj, const TQnDoc& aDoc, Work&& aWork) {
-  QTemporaryDir folder(QDir(TZuHelper::GetTempDir()).filePath(QStringLiteral("qn-compile-XXXXXX")));
-  if (!folder.isValid())
-    throw EInOutError(QStringLiteral("Cannot make a temporary folder: %1").arg(folder.errorString()));
-  const QString file = folder.filePath(qn::model::SafeDocFileName(aDoc.Title(), aDoc.Ext()));
-  if (!aPrj || !aPrj->Db() || !aPrj->Db()->ReadDocContentToFile(aDoc.DocId(), file)) return false;
-  aWork(file);
-  return true;
-}
 
 void LogLeftOut(const DocumentPtr& aWordDoc, const TQnDoc& aDoc) {
   const QStringList notes = aWordDoc->LastInsertReport().notes;
@@ -56,6 +42,8 @@ int BreakTypeOf(TQnBreakType aBreak) {
 }  // namespace
 
 TNativeDocCompilerMSWord::TNativeDocCompilerMSWord(IWorkingWordDocLookupPtr aLookup) : FLookup(std::move(aLookup)) {}
+
+TNativeDocCompilerMSWord::~TNativeDocCompilerMSWord() = default;
 
 bool TNativeDocCompilerMSWord::IsCompilableExt(const QString& aExt) {
   for (const char* ext : {".docx", ".doc", ".rtf"})
@@ -97,7 +85,7 @@ bool TNativeDocCompilerMSWord::CompileDoc(TQnDoc* aDoc, TQnDoc* aPrevDoc) {
   range->InsertParagraphAfter();
   range->Collapse(wd::wdCollapseEnd);
   if (options.IncludeTexts) {
-    WithDocContentFile(Project(), *aDoc, [&](const QString& aFile) {
+    WithDocContentFile(*aDoc, [&](const QString& aFile) {
       InsertFileArgs args;
       args.FileName = aFile;
       args.ConfirmConversions = false;
@@ -125,6 +113,7 @@ void TNativeDocCompilerMSWord::EndCompile() {
     }
     FWordDoc.reset();
   }
+  FRunFolder.reset();
   // On again whatever it was before the run.
   HostApp()->SetScreenUpdating(true);
   if (failure) std::rethrow_exception(failure);
@@ -157,10 +146,41 @@ void TNativeDocCompilerMSWord::InsertTableOfContents() {
   tocs->SetFormat(wd::wdTOCTemplate);
 }
 
+bool TNativeDocCompilerMSWord::WithDocContentFile(const TQnDoc& aDoc,
+                                                  const std::function<void(const QString&)>& aWork) {
+  if (!Project() || !Project()->Db()) return false;
+  if (!FRunFolder) {
+    FRunFolder = std::make_unique<QTemporaryDir>(QDir(TZuHelper::GetTempDir()).filePath(QStringLiteral("qn-compile-XXXXXX")));
+    if (!FRunFolder->isValid()) {
+      const QString why = FRunFolder->errorString();
+      FRunFolder.reset();
+      throw EInOutError(QStringLiteral("Cannot make a temporary folder: %1").arg(why));
+    }
+  }
+  const QString name =
+      qn::model::UniqueFileInFolder(FRunFolder->path(), qn::model::SafeDocFileName(aDoc.Title(), aDoc.Ext()));
+  // Word reads the file at once and it goes right after: a plain write, not
+  // the synced one the project's own copies get.
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    throw EFCreateError(QStringLiteral("Cannot create %1: %2").arg(name, file.errorString()));
+  const auto removeFile = qScopeGuard([&] {
+    file.close();
+    QFile::remove(name);
+  });
+  const bool hasContent = Project()->Db()->ReadDocContentToStream(aDoc.DocId(), file);
+  if (!file.flush())
+    throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(name, file.errorString()));
+  file.close();
+  if (!hasContent) return false;
+  aWork(name);
+  return true;
+}
+
 void TNativeDocCompilerMSWord::CopyStylesOfFirstDoc() {
   if (SourceList().IsEmpty() || !TargetDoc() || !FWordApp || !FWordDoc) return;
   if (!TMSWordHelper::IsWord2003OrAbove(FWordApp)) return;
-  WithDocContentFile(Project(), *SourceList().First(), [&](const QString& aFile) {
+  WithDocContentFile(*SourceList().First(), [&](const QString& aFile) {
     TMSWordHelper::CopyStyles(FWordApp, aFile, FWordDoc);
   });
 }
