@@ -5,6 +5,7 @@
 #include "CompilerTestSupport.h"
 #include "ModalResults.h"
 #include "QnDocU.h"
+#include "QnProjectOperatorU.h"
 #include "TobrinUtils.h"
 
 #include <QDirIterator>
@@ -150,6 +151,25 @@ TEST_F(CompileRunTest, TheContentsGoIntoTheWorkingDocumentWhileAnotherDocumentIs
     EXPECT_EQ(other->TablesOfContents()->Count(), 0);
     EXPECT_EQ(other->Content()->Text(), QStringLiteral("Someone else's letter\r"));
   }
+}
+
+TEST_F(CompileRunTest, TheProjectOperatorCompilesWithTheCompilerTheApplicationHandsOut) {
+  P.AddDocx(P.Drafts, QStringLiteral("One"), {QStringLiteral("First.")});
+  P.AddDocx(P.Drafts, QStringLiteral("Two"), {QStringLiteral("Second.")});
+  QFile blank(P.WorkingFile());
+  ASSERT_TRUE(blank.open(QIODevice::ReadOnly));
+  P.Prj->DefaultDocumentTemplate().setData(blank.readAll());
+  TNativeDocCompilerMSWord compiler(P.Lookup);
+  Fakes.Services->Compiler = &compiler;
+  TQnProjectOperator op;
+  TQnCompileOptions o = op.ReadCompileOptions(P.Db.get());
+  o.ParentDoc = P.Drafts;
+  TQnDoc* output = P.Prj->NativeCompileOutput();
+  EXPECT_FALSE(op.CompileDocs(nullptr, nullptr, P.Prj.get(), output, P.Drafts, o, false));
+  EXPECT_TRUE(Text().contains(QStringLiteral("First.")));
+  EXPECT_TRUE(Text().contains(QStringLiteral("Second.")));
+  EXPECT_GT(output->WordCount(), 3);
+  EXPECT_TRUE(P.Db->DocIdExists(output->DocId()));
 }
 
 }  // namespace

@@ -54,18 +54,20 @@ public:
   QString GetMainDocExt(bool aIncludeDot) override { return aIncludeDot ? QStringLiteral(".docx") : "docx"; }
 };
 
-// Counts the busy cursor (depth 0: the cursor is normal).
+// Counts the busy cursor (depth 0: the cursor is normal) and hands out the
+// compiler a test gives it.
 class TCursorServices : public IQnAppServices {
 public:
   int BusyDepth = 0;
   int BusyCalls = 0;
+  IQnDocCompiler* Compiler = nullptr;
   QString GetMainDocExt(bool aIncludeDot) override { return aIncludeDot ? QStringLiteral(".docx") : "docx"; }
   bool IsNativeExt(const QString& aExt) override { return aExt.toLower() == QStringLiteral(".docx"); }
   void Busy() override { ++BusyDepth, ++BusyCalls; }
   void UnBusy() override { --BusyDepth; }
   void ShowInfoAlert(const QString&, const QString&) override {}
   TQnUserData* GetUserData() override { return nullptr; }
-  IQnDocCompiler* NativeDocCompiler() override { return nullptr; }
+  IQnDocCompiler* NativeDocCompiler() override { return Compiler; }
 };
 
 // Hands out one document (or none) for every project file it is asked for.

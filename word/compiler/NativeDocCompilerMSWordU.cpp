@@ -58,6 +58,7 @@ void TNativeDocCompilerMSWord::BeginCompile() {
   FWordDoc = FLookup ? FLookup->GetWorkingWordDocumentByProjectFileName(prjFile) : nullptr;
   if (!FWordDoc) throw Exception(QStringLiteral("Failed retrieving working Word document for project: ") + prjFile);
   FWordApp = FLookup->GetWordApp();
+  if (!FWordApp) FWordApp = FWordDoc->Application();
   HostApp()->SetScreenUpdating(false);
   TMSWordHelper::EmptyDoc(FWordDoc);
 }
