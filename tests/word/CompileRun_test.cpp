@@ -153,6 +153,32 @@ TEST_F(CompileRunTest, TheContentsGoIntoTheWorkingDocumentWhileAnotherDocumentIs
   }
 }
 
+TEST_F(CompileRunTest, EachBreakTypeGivesItsBreakBeforeTheDocument) {
+  struct Case {
+    TQnBreakType breakType;
+    int sections;
+    int secondSectionStart;  // -1: no second section
+    bool pageBreak;
+  };
+  for (const Case& k : {Case{TQnBreakType::btNoBreak, 1, -1, false}, Case{TQnBreakType::btPageBreak, 1, -1, true},
+                        Case{TQnBreakType::btSectionBreakNextPage, 2, 2 /* new page */, false},
+                        Case{TQnBreakType::btSectioinBreakContinuous, 2, 0 /* continuous */, false}}) {
+    SCOPED_TRACE(int(k.breakType));
+    TCompileProject p;
+    p.AddDocx(p.Drafts, QStringLiteral("First"), {QStringLiteral("One.")});
+    p.AddDocx(p.Drafts, QStringLiteral("Second"), {QStringLiteral("Two.")}, k.breakType);
+    TNativeDocCompilerMSWord compiler(p.Lookup);
+    TQnCompileOptions o = TCompileProject::AllOn(p.Drafts);
+    o.GenerateTOC = false;
+    compiler.CompileDocs(nullptr, p.Prj->NativeCompileOutput(), p.Prj.get(), p.Sources(p.Drafts), p.Drafts, o, false);
+    const word::SectionsPtr sections = p.WorkingDoc->Sections();
+    EXPECT_EQ(sections->Count(), k.sections);
+    if (k.secondSectionStart >= 0) EXPECT_EQ(sections->Item(2)->PageSetup()->SectionStart(), k.secondSectionStart);
+    // Word's text shows page and section breaks alike as a form feed.
+    EXPECT_EQ(p.WorkingDoc->Content()->Text().count(QChar(0x0C)), k.sections - 1 + (k.pageBreak ? 1 : 0));
+  }
+}
+
 TEST_F(CompileRunTest, TheProjectOperatorCompilesWithTheCompilerTheApplicationHandsOut) {
   P.AddDocx(P.Drafts, QStringLiteral("One"), {QStringLiteral("First.")});
   P.AddDocx(P.Drafts, QStringLiteral("Two"), {QStringLiteral("Second.")});
