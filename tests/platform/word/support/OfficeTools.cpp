@@ -12,6 +12,9 @@
 
 #include <pugixml.hpp>
 
+#include <set>
+#include <string>
+
 #include <csignal>
 #include <unistd.h>
 
@@ -216,6 +219,27 @@ namespace {
 struct ModelWalker {
   QStringList blocks, notes, images, links, bookmarks;
   bool toc = false;
+  // Paragraph styles that break the page before their paragraph, and those
+  // that start a page style (a new page, except on the first block).
+  std::set<std::string> pageBreakStyles, masterPageStyles;
+  bool markPageStarts = false;
+
+  void ReadPageStarts(const pugi::xml_node& root) {
+    for (const char* group : {"office:styles", "office:automatic-styles"})
+      for (pugi::xml_node st : root.child(group).children("style:style")) {
+        const std::string name = st.attribute("style:name").value();
+        if (std::string(st.child("style:paragraph-properties").attribute("fo:break-before").value()) == "page")
+          pageBreakStyles.insert(name);
+        if (*st.attribute("style:master-page-name").value()) masterPageStyles.insert(name);
+      }
+  }
+
+  QString PageMark(const pugi::xml_node& block) const {
+    if (!markPageStarts) return {};
+    const std::string style = block.attribute("text:style-name").value();
+    const bool starts = pageBreakStyles.count(style) || (!blocks.isEmpty() && masterPageStyles.count(style));
+    return starts ? QStringLiteral("^") : QString();
+  }
 
   static QString Text(const pugi::xml_node& n, ModelWalker& w) {
     QString out;
@@ -248,8 +272,9 @@ struct ModelWalker {
   void Walk(const pugi::xml_node& n) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
       const std::string name = c.name();
-      if (name == "text:h") blocks << QStringLiteral("H%1|").arg(c.attribute("text:outline-level").as_int()) + Text(c, *this);
-      else if (name == "text:p") blocks << QStringLiteral("P|") + Text(c, *this);
+      if (name == "text:h")
+        blocks << PageMark(c) + QStringLiteral("H%1|").arg(c.attribute("text:outline-level").as_int()) + Text(c, *this);
+      else if (name == "text:p") blocks << PageMark(c) + QStringLiteral("P|") + Text(c, *this);
       else if (name == "office:binary-data") {
         const QByteArray data = QByteArray::fromBase64(QByteArray(c.text().get()).simplified().replace(' ', ""));
         images << QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
@@ -263,10 +288,12 @@ struct ModelWalker {
   }
 };
 
-QString ModelOf(const QString& fodt) {
+QString ModelOf(const QString& fodt, bool markPageStarts) {
   pugi::xml_document doc;
   if (!doc.load_file(fodt.toLocal8Bit().constData(), pugi::parse_default | pugi::parse_ws_pcdata_single)) return {};
   ModelWalker w;
+  w.markPageStarts = markPageStarts;
+  if (markPageStarts) w.ReadPageStarts(doc.document_element());
   w.Walk(doc.document_element().child("office:body").child("office:text"));
   w.bookmarks.sort();
   return w.blocks.join(QLatin1Char('\n')) + QStringLiteral("\n--notes\n") + w.notes.join(QLatin1Char('\n')) +
@@ -277,12 +304,12 @@ QString ModelOf(const QString& fodt) {
 
 }  // namespace
 
-QStringList Models(const QStringList& inputs, QString* error) {
+QStringList Models(const QStringList& inputs, QString* error, bool markPageStarts) {
   QTemporaryDir out;
   ConvertCopies(inputs, QStringLiteral("fodt:OpenDocument Text Flat XML"), out, error);
   QStringList models;
   for (int i = 0; i < inputs.size(); ++i) {
-    const QString m = ModelOf(out.filePath(QStringLiteral("in%1.fodt").arg(i)));
+    const QString m = ModelOf(out.filePath(QStringLiteral("in%1.fodt").arg(i)), markPageStarts);
     if (m.isEmpty() && error && error->isEmpty()) *error = QStringLiteral("LibreOffice wrote no model for ") + inputs[i];
     models << m;
   }

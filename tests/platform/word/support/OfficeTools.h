@@ -69,7 +69,9 @@ QStringList Texts(const QStringList& inputs, QString* error = nullptr);
 // text: one line per body block ("H2|text", "P|text", notes as "[note]"),
 // then the note bodies, SHA-256 of every embedded image, link targets,
 // bookmark names (sorted) and whether a table of contents is present.
-QStringList Models(const QStringList& inputs, QString* error = nullptr);
+// With markPageStarts, a block that starts a new page (a page break before
+// it, or a new page style after the first block) begins with "^".
+QStringList Models(const QStringList& inputs, QString* error = nullptr, bool markPageStarts = false);
 }  // namespace libreoffice
 
 namespace pythondocx {
