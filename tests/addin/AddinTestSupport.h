@@ -5,7 +5,7 @@
 #pragma once
 
 #include "GlobalModule.h"
-#include "HostAppInterfaceU.h"
+#include "NullHostApp.h"
 #include "ImagesModuleU.h"
 #include "ZuScriptedMsgBoxPresenterU.h"
 #include "shell/Launcher.h"
@@ -19,41 +19,25 @@
 namespace addintest {
 
 // A host without Word that records the calls the application object makes.
-class TRecordingHost : public IHostApp {
+class TRecordingHost : public qntest::TNullHostApp {
 public:
   QStringList Calls;
   // The project GetProjectByProjectFileName answers for OpenFile.
   QString OpenFile;
   TQnProject* OpenProject = nullptr;
   bool OpenResult = true;
-  QString MainExt = QStringLiteral(".docx");
 
-  void AddWordEventListener(const IMSWordEventObserverPtr&) override {}
-  void RemoveWordEventListener(const IMSWordEventObserverPtr&) override {}
-  void SetScreenUpdating(bool) override {}
-  bool GetScreenUpdating() override { return true; }
-  word::ApplicationPtr GetWordApp() override { return nullptr; }
-  bool CopyOrConvertFile(const QString&, const QString&) override { return false; }
-  bool IsFileTypeSupported(const QString&, bool) override { return false; }
-  void EnsurePaneOfControlVisible(QWidget*) override {}
   bool ActivateOpenedProjectWorkingDoc(const QString& aPrjFile) override {
     Calls << QStringLiteral("ActivateOpenedProjectWorkingDoc ") + aPrjFile;
     return false;
   }
-  void ShowProjectPanes() override {}
   bool OpenProjectFile(const QString& aPrjFile) override {
     Calls << QStringLiteral("OpenProjectFile ") + aPrjFile;
     return OpenResult;
   }
-  void ActivateTabsPane() override {}
-  void CloseWordDocuments(const QString&) override {}
-  QByteArray GetDefaultDocumentTemplate() override { return {}; }
-  bool IsHostAvailable() override { return true; }
-  bool IsWordWindowForeground() override { return true; }
   TQnProject* GetProjectByProjectFileName(const QString& aPrjFile) override {
     return aPrjFile.compare(OpenFile, Qt::CaseInsensitive) == 0 ? OpenProject : nullptr;
   }
-  QString GetMainDocExt(bool aIncludeDot) override { return aIncludeDot ? MainExt : MainExt.mid(1); }
 };
 
 // Per test: a recording host, scripted message boxes, a recording launcher

@@ -7,7 +7,7 @@
 
 #include "DocFixture.h"
 #include "DocsDbU.h"
-#include "HostAppInterfaceU.h"
+#include "NullHostApp.h"
 #include "NativeDocCompilerMSWordU.h"
 #include "QnAppServicesU.h"
 #include "QnProjectOperatorU.h"
@@ -26,7 +26,7 @@
 namespace compilertest {
 
 // Records every screen-updating switch; the rest of the host is not used.
-class TScreenHost : public IHostApp {
+class TScreenHost : public qntest::TNullHostApp {
 public:
   QList<bool> Switches;
   bool ScreenUpdating = true;
@@ -36,22 +36,6 @@ public:
     ScreenUpdating = aValue;
   }
   bool GetScreenUpdating() override { return ScreenUpdating; }
-  void AddWordEventListener(const IMSWordEventObserverPtr&) override {}
-  void RemoveWordEventListener(const IMSWordEventObserverPtr&) override {}
-  word::ApplicationPtr GetWordApp() override { return nullptr; }
-  bool CopyOrConvertFile(const QString&, const QString&) override { return false; }
-  bool IsFileTypeSupported(const QString&, bool) override { return false; }
-  void EnsurePaneOfControlVisible(QWidget*) override {}
-  bool ActivateOpenedProjectWorkingDoc(const QString&) override { return false; }
-  void ShowProjectPanes() override {}
-  bool OpenProjectFile(const QString&) override { return false; }
-  void ActivateTabsPane() override {}
-  void CloseWordDocuments(const QString&) override {}
-  QByteArray GetDefaultDocumentTemplate() override { return {}; }
-  bool IsHostAvailable() override { return true; }
-  bool IsWordWindowForeground() override { return true; }
-  TQnProject* GetProjectByProjectFileName(const QString&) override { return nullptr; }
-  QString GetMainDocExt(bool aIncludeDot) override { return aIncludeDot ? QStringLiteral(".docx") : "docx"; }
 };
 
 // Counts the busy cursor (depth 0: the cursor is normal) and hands out the

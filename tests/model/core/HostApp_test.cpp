@@ -1,4 +1,5 @@
 #include "HostAppInterfaceU.h"
+#include "NullHostApp.h"
 
 #include "QnAppServicesU.h"
 #include "QnGlobalU.h"
@@ -23,9 +24,9 @@ public:
 
 // A host without Word: a listener list, a screen-updating flag and a
 // chosen default extension.
-class TFakeHost : public IHostApp {
+class TFakeHost : public qntest::TNullHostApp {
 public:
-  explicit TFakeHost(QString aMainExt = QStringLiteral(".docx")) : FMainExt(std::move(aMainExt)) {}
+  explicit TFakeHost(QString aMainExt = QStringLiteral(".docx")) { MainExt = std::move(aMainExt); }
   TMSWordEventListenerList Listeners;
   bool ScreenUpdating = true;
 
@@ -33,30 +34,14 @@ public:
   void RemoveWordEventListener(const IMSWordEventObserverPtr& aListener) override { Listeners.Remove(aListener); }
   void SetScreenUpdating(bool aValue) override { ScreenUpdating = aValue; }
   bool GetScreenUpdating() override { return ScreenUpdating; }
-  word::ApplicationPtr GetWordApp() override { return nullptr; }
   bool CopyOrConvertFile(const QString& aSrc, const QString& aTarget) override {
     return QnCopyOrConvertFile(aSrc, aTarget, {});
   }
-  bool IsFileTypeSupported(const QString&, bool) override { return false; }
-  void EnsurePaneOfControlVisible(QWidget*) override {}
-  bool ActivateOpenedProjectWorkingDoc(const QString&) override { return false; }
-  void ShowProjectPanes() override {}
-  bool OpenProjectFile(const QString&) override { return false; }
-  void ActivateTabsPane() override {}
-  void CloseWordDocuments(const QString&) override {}
-  QByteArray GetDefaultDocumentTemplate() override { return {}; }
-  bool IsHostAvailable() override { return true; }
-  bool IsWordWindowForeground() override { return true; }
-  TQnProject* GetProjectByProjectFileName(const QString&) override { return nullptr; }
-  QString GetMainDocExt(bool aIncludeDot) override { return aIncludeDot ? FMainExt : FMainExt.mid(1); }
 
   // What the add-in module does with a Word event.
   void RaiseDocumentOpened() {
     Listeners.ForEach([](IMSWordEventObserver& l) { l.OnWordDocumentOpened(nullptr); });
   }
-
-private:
-  QString FMainExt;
 };
 
 // Installs a host for one test and restores the previous one.
