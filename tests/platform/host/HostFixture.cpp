@@ -1,0 +1,100 @@
+#include "HostFixture.h"
+
+#include "Trace.h"
+#include "registry/Registry.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QtTest/QTest>
+
+namespace hosttest {
+
+namespace {
+const QString kSwitchKey = QStringLiteral("\\Software\\Quillnest\\TestAddin");
+
+void RemoveRegistration() {
+  qn::TRegistry reg;
+  reg.DeleteKey(QStringLiteral("\\Software\\Microsoft\\Office\\Word\\Addins\\") + kProgId);
+  reg.DeleteKey(kSwitchKey);
+}
+}  // namespace
+
+void HostFixture::SetUp() {
+  RemoveRegistration();
+  com::Trace::Enable(true);
+  com::Trace::Clear();
+  FPreviousHandler = qn::SetCrashHandler([this](const qn::TCrashReport& r) { reports.push_back(r); });
+  FPreviousBoxes = SetMsgBoxPresenter(boxes);
+}
+
+void HostFixture::TearDown() {
+  FHost.reset();
+  Drain();
+  RunRegsvr(true);
+  RemoveRegistration();
+  SetMsgBoxPresenter(FPreviousBoxes);
+  qn::SetCrashHandler(FPreviousHandler);
+  com::Trace::Enable(false);
+}
+
+int HostFixture::RunRegsvr(bool unregister) {
+  QStringList args{QStringLiteral("/s")};
+  if (unregister) args << QStringLiteral("/u");
+  args << QStringLiteral(QN_TEST_ADDIN);
+  return QProcess::execute(QStringLiteral(QN_REGSVR32), args);
+}
+
+void HostFixture::Start(host::HostOptions options, bool registerAddin) {
+  if (registerAddin) {
+    ASSERT_EQ(RunRegsvr(), 0);
+  }
+  options.quitWhenLastWindowCloses = false;
+  FHost = std::make_unique<host::HostApp>(options);
+  FHost->Start();
+  Drain();
+}
+
+bool HostFixture::Quit() {
+  if (!FHost || !FHost->Running()) return true;
+  const bool ok = FHost->Quit();
+  Drain();
+  return ok;
+}
+
+bool HostFixture::ActivateFrame(host::FrameWindow* frame) {
+  frame->raise();
+  frame->activateWindow();
+  return QTest::qWaitForWindowActive(frame);
+}
+
+void HostFixture::Drain() {
+  for (int i = 0; i < 10; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+QStringList HostFixture::Trace() { return com::Trace::Lines(); }
+
+QStringList HostFixture::AddinTrace() {
+  QStringList out;
+  for (const QString& l : com::Trace::Lines())
+    if (l.startsWith(QStringLiteral("ta:"))) out << l.mid(3);
+  return out;
+}
+
+void HostFixture::ClearTrace() { com::Trace::Clear(); }
+
+void HostFixture::SetSwitch(const QString& name, int value) {
+  qn::TRegistry reg;
+  reg.OpenKey(kSwitchKey, true);
+  reg.WriteInteger(name, value);
+}
+
+void HostFixture::ThrowOnceIn(const QString& handler) {
+  qn::TRegistry reg;
+  reg.OpenKey(kSwitchKey, true);
+  reg.WriteString(QStringLiteral("ThrowIn"), handler);
+}
+
+}  // namespace hosttest
