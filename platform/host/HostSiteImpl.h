@@ -44,6 +44,8 @@ public:
   void AttachPane(addin::TaskPane* pane, const addin::PaneKindDecl& kind) override;
   void DetachPane(addin::TaskPane* pane) override;
 
+  // The add-in UIs drawn in every frame, in installation order.
+  const QVector<addin::AddinUi*>& InstalledUis() const { return FInstalled; }
   QVector<FrameWindow*> Frames() const;
   FrameWindow* FrameFor(const word::DocumentPtr& doc) const;
   FrameWindow* ActiveFrame() const;

@@ -203,18 +203,18 @@ void RegionWidget::redraw() {
   }
 }
 
-// Three flashes in 600 ms: half-periods of 100 ms, on the timer
+// Three flashes in 600 ms: on and off for 100 ms each, on the timer
 // service, so tests move through them with the manual clock.
 void RegionWidget::flash() {
   if (FFlashStep > 0) return;  // already flashing
-  FFlashStep = 2 * kFlashes - 1;  // on now; off, on, off, on, off
+  FFlashStep = 2 * kFlashes;
   const qint64 half = kFlashMs / (2 * kFlashes);
   auto service = qn::TimerService();
   auto id = std::make_shared<qn::TTimerId>(0);
   auto tick = [this, id, service] {
     --FFlashStep;
-    const bool on = FFlashStep % 2 == 1;
-    if (!on) ++FFlashes;
+    const bool on = FFlashStep % 2 == 0 && FFlashStep > 0;
+    if (FFlashStep % 2 == 0) ++FFlashes;  // one on-and-off period done
     setBackgroundRole(on ? QPalette::Highlight : QPalette::Window);
     setAutoFillBackground(on);
     FStrip->setBackgroundRole(on ? QPalette::BrightText : QPalette::Highlight);
