@@ -152,21 +152,14 @@ void HostSite::documentOpened(const word::DocumentPtr& doc) {
   auto window = doc->ActiveWindow();
   auto* frame = new FrameWindow(doc, FApp->Version().section(u'.', 0, 0).toInt(), FCommands);
   frame->ShowMessage(FMessage);
-  frame->OnActivated = [this](FrameWindow* f) {
-    if (FActive == f || f->Document()->IsClosed()) return;
-    try {
-      f->Document()->Activate();  // WindowActivate, DocumentChange
-    } catch (const std::exception& e) {
-      ShowMessage(QString::fromUtf8(e.what()));
-    }
-  };
+  frame->OnActivated = [this](FrameWindow* f) { frameActivated(f); };
+
   FEntries.push_back({window, doc, frame});
   for (addin::AddinUi* ui : FInstalled) frame->Install(ui);
   tell([&](addin::ISiteListener* l) { l->WindowCreated(window); });
   if (!doc->IsClosed()) {
     frame->show();
-    frame->raise();
-    frame->activateWindow();
+    requestActivation(frame);
   }
 }
 
@@ -188,6 +181,7 @@ void HostSite::documentClosed(const word::DocumentPtr& doc) {
     frame->deleteLater();
   }
   if (FActive == entry.frame) FActive = nullptr;
+  if (FRequested == entry.frame) FRequested = nullptr;
   if (FEntries.isEmpty() && OnLastFrameClosed) OnLastFrameClosed();
 }
 
@@ -196,12 +190,41 @@ void HostSite::activated(const word::WindowPtr& window) {
   if (frame) {
     FActive = frame;
     addin::SetApplicationWindow(frame);
-    if (!frame->isActiveWindow()) {
-      frame->raise();
-      frame->activateWindow();
-    }
+    requestActivation(frame);
   }
   tell([&](addin::ISiteListener* l) { l->WindowActivated(window); });
+}
+
+// Word decided which window is active; the window system follows. Its
+// activations arrive later: one of another frame that was asked for before
+// is stale, and must not make Word switch back (nor start a ping-pong
+// between two frames).
+void HostSite::requestActivation(FrameWindow* frame) {
+  // Already active with nothing else on its way: no activation will come.
+  const bool settled = QApplication::activeWindow() == frame && (!FRequested || FRequested == frame);
+  FRequested = settled ? nullptr : frame;
+  frame->raise();
+  frame->activateWindow();
+}
+
+// The window system made a frame active: the user's doing, unless the host
+// asked for another frame and that request is still on its way (then the
+// request is repeated, so the window system ends where Word is).
+void HostSite::frameActivated(FrameWindow* frame) {
+  if (FRequested && !FRequested->isVisible()) FRequested = nullptr;
+  if (FRequested) {
+    if (FRequested != frame) {
+      FRequested->activateWindow();
+      return;
+    }
+    FRequested = nullptr;
+  }
+  if (frame->Document()->IsClosed() || FActive == frame) return;
+  try {
+    frame->Document()->Activate();  // WindowActivate, DocumentChange
+  } catch (const std::exception& e) {
+    ShowMessage(QString::fromUtf8(e.what()));
+  }
 }
 
 void HostSite::contentChanged(const word::DocumentPtr& doc, int fromPos) {

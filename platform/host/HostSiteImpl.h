@@ -78,6 +78,8 @@ private:
   int indexOf(const word::WindowPtr& window) const;
   FrameWindow* frameOfWindow(const word::WindowPtr& window) const;
   void activated(const word::WindowPtr& window);
+  void requestActivation(FrameWindow* frame);
+  void frameActivated(FrameWindow* frame);
   template <class F>
   void tell(F&& f);
 
@@ -91,6 +93,7 @@ private:
   QVector<QPair<QPointer<addin::TaskPane>, addin::PaneKindDecl>> FPanes;
   QString FMessage;
   QPointer<FrameWindow> FActive;
+  QPointer<FrameWindow> FRequested;  // asked of the window system, not yet seen active
 };
 
 }  // namespace host

@@ -4,10 +4,46 @@
 #include "registry/Registry.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QProcess>
 #include <QtTest/QTest>
 
 namespace hosttest {
+
+// Watches for the host's file dialogs and answers each once it runs.
+class HostFixture::DialogAnswers : public QObject {
+public:
+  DialogAnswers() { qApp->installEventFilter(this); }
+  ~DialogAnswers() override { qApp->removeEventFilter(this); }
+  QStringList answers;
+  int shown = 0;
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* dialog = qobject_cast<QFileDialog*>(o);
+    if (!dialog || e->type() != QEvent::Show) return false;
+    ++shown;
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    QPointer<QFileDialog> d(dialog);
+    QTimer::singleShot(0, this, [d, answer] {
+      if (!d) return;
+      if (answer.isEmpty()) return d->reject();
+      d->selectFile(answer);
+      static_cast<QDialog*>(d.data())->accept();  // QFileDialog's own accept, as its button
+    });
+    return false;
+  }
+};
+
+int HostFixture::TracingBoxes::Present(const TMsgBoxRequest& request) {
+  com::Trace::Add(QStringLiteral("box ") + request.Message);
+  return TScriptedMsgBoxPresenter::Present(request);
+}
+
+void HostFixture::AnswerFileDialog(const QString& path) { FDialogs->answers << path; }
+int HostFixture::FileDialogsShown() const { return FDialogs->shown; }
 
 namespace {
 const QString kSwitchKey = QStringLiteral("\\Software\\Quillnest\\TestAddin");
@@ -19,17 +55,22 @@ void RemoveRegistration() {
 }
 }  // namespace
 
+HostFixture::HostFixture() = default;
+HostFixture::~HostFixture() = default;
+
 void HostFixture::SetUp() {
   RemoveRegistration();
   com::Trace::Enable(true);
   com::Trace::Clear();
   FPreviousHandler = qn::SetCrashHandler([this](const qn::TCrashReport& r) { reports.push_back(r); });
   FPreviousBoxes = SetMsgBoxPresenter(boxes);
+  FDialogs = std::make_unique<DialogAnswers>();
 }
 
 void HostFixture::TearDown() {
   FHost.reset();
   Drain();
+  FDialogs.reset();
   RunRegsvr(true);
   RemoveRegistration();
   SetMsgBoxPresenter(FPreviousBoxes);
@@ -59,6 +100,11 @@ bool HostFixture::Quit() {
   const bool ok = FHost->Quit();
   Drain();
   return ok;
+}
+
+void HostFixture::Stop() {
+  FHost.reset();
+  Drain();
 }
 
 bool HostFixture::ActivateFrame(host::FrameWindow* frame) {

@@ -25,7 +25,9 @@ namespace hosttest {
 inline const QString kProgId = QStringLiteral("QnTest.TestAddin");
 
 class HostFixture : public ::testing::Test {
-protected:
+public:  // the tables of tests call these from their rows
+  HostFixture();
+  ~HostFixture() override;
   void SetUp() override;
   void TearDown() override;
 
@@ -35,6 +37,8 @@ protected:
   void Start(host::HostOptions options = {}, bool registerAddin = true);
   // Quits when still running; false when a document refused.
   bool Quit();
+  // Lets the host go (forced when still running).
+  void Stop();
 
   host::HostApp& Host() const { return *FHost; }
   word::ApplicationPtr App() const { return FHost->App(); }
@@ -54,11 +58,25 @@ protected:
   static void SetSwitch(const QString& name, int value);
   static void ThrowOnceIn(const QString& handler);
 
+  // Answers for the host's file dialogs, in order: a path accepts, an empty
+  // text cancels. A dialog without an answer is cancelled (and counted).
+  void AnswerFileDialog(const QString& path);
+  int FileDialogsShown() const;
+
+  // Message boxes answer from a script and write "box <text>" to the trace,
+  // so a test sees them in order with the events.
+  class TracingBoxes : public TScriptedMsgBoxPresenter {
+  public:
+    int Present(const TMsgBoxRequest& request) override;
+  };
+
   qn::TScopedManualTimers timers;
-  std::shared_ptr<TScriptedMsgBoxPresenter> boxes = std::make_shared<TScriptedMsgBoxPresenter>();
+  std::shared_ptr<TracingBoxes> boxes = std::make_shared<TracingBoxes>();
   std::vector<qn::TCrashReport> reports;
 
 private:
+  class DialogAnswers;
+  std::unique_ptr<DialogAnswers> FDialogs;
   std::unique_ptr<host::HostApp> FHost;
   qn::TCrashHandler FPreviousHandler;
   std::shared_ptr<IMsgBoxPresenter> FPreviousBoxes;
