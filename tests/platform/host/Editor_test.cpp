@@ -71,6 +71,14 @@ public:
     HostFixture::SetUp();
     ASSERT_TRUE(dir.isValid());
   }
+  // The host started with the file given on its command line.
+  host::FrameWindow* StartWith(const QString& path) {
+    host::HostOptions o;
+    o.startupDocument = false;
+    o.files << path;
+    Start(o);
+    return Frame();
+  }
   QTemporaryDir dir;
 };
 
@@ -80,11 +88,7 @@ TEST_F(EditorTest, TypingEnterBackspaceBoldAndAStyleRoundTripThroughWord) {
   ASSERT_TRUE(QFile::copy(path, before));
   const QStringList bodyBefore = BodyElements(before);
 
-  host::HostOptions o;
-  o.startupDocument = false;
-  o.files << path;
-  Start(o);
-  host::FrameWindow* f = Frame();
+  host::FrameWindow* f = StartWith(path);
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(ActivateFrame(f));
   host::DocumentView* ed = f->Editor();
@@ -159,11 +163,7 @@ TEST_F(EditorTest, TypingEnterBackspaceBoldAndAStyleRoundTripThroughWord) {
 
 TEST_F(EditorTest, TheSelectedTextIsWordsTextForAnyRange) {
   const QString path = MakeFixture(dir.path());
-  host::HostOptions o;
-  o.startupDocument = false;
-  o.files << path;
-  Start(o);
-  host::FrameWindow* f = Frame();
+  host::FrameWindow* f = StartWith(path);
   ASSERT_NE(f, nullptr);
   host::DocumentView* ed = f->Editor();
   auto doc = f->Document();
