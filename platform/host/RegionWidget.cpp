@@ -63,7 +63,7 @@ RegionWidget::RegionWidget(PanePosition position, QWidget* parent) : QWidget(par
   FCaption->setObjectName(QStringLiteral("caption"));
   FMinimize = HeaderButton(QStringLiteral("\u2013"), QStringLiteral("minimize"), FHeader);
   FClose = HeaderButton(QStringLiteral("\u00d7"), QStringLiteral("close"), FHeader);
-  if (!top) header->addWidget(FCaption, 1);
+  header->addWidget(FCaption, top ? 0 : 1);
   header->addWidget(FMinimize);
   header->addWidget(FClose);
 
@@ -74,6 +74,9 @@ RegionWidget::RegionWidget(PanePosition position, QWidget* parent) : QWidget(par
   FBar = new QToolButton(this);
   FBar->setObjectName(QStringLiteral("minimizedBar"));
   FBar->setAutoRaise(true);
+  FBar->setAutoFillBackground(true);
+  FBar->setBackgroundRole(QPalette::Midlight);
+  FBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   FStrip = new EdgeWidget(this);
   FStrip->setObjectName(QStringLiteral("restoreStrip"));
   FStrip->setBackgroundRole(QPalette::Highlight);
@@ -170,7 +173,10 @@ void RegionWidget::redraw() {
   const int flags = pane ? FKind.flags : 0;
   const QString caption = pane ? pane->Caption() : QString();
   FCaption->setText(caption);
-  FBar->setText(isTop() ? caption : QString());
+  // A side bar is too narrow for the caption: it shows an arrow towards the
+  // editor, the caption as its tooltip.
+  FBar->setText(isTop() ? caption
+                        : QString(FPosition == PanePosition::Left ? QChar(0x203A) : QChar(0x2039)));
   FBar->setToolTip(caption);
   FMinimize->setVisible(flags & addin::AllowMinimizedState);
 
