@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include "TestAddinModule.h"
 #include "Trace.h"
 #include "registry/Registry.h"
 
@@ -46,12 +47,11 @@ void HostFixture::AnswerFileDialog(const QString& path) { FDialogs->answers << p
 int HostFixture::FileDialogsShown() const { return FDialogs->shown; }
 
 namespace {
-const QString kSwitchKey = QStringLiteral("\\Software\\Quillnest\\TestAddin");
 
 void RemoveRegistration() {
   qn::TRegistry reg;
   reg.DeleteKey(QStringLiteral("\\Software\\Microsoft\\Office\\Word\\Addins\\") + kProgId);
-  reg.DeleteKey(kSwitchKey);
+  reg.DeleteKey(testaddin::SwitchKey());
 }
 }  // namespace
 
@@ -122,25 +122,12 @@ void HostFixture::Drain() {
 
 QStringList HostFixture::Trace() { return com::Trace::Lines(); }
 
-QStringList HostFixture::AddinTrace() {
-  QStringList out;
-  for (const QString& l : com::Trace::Lines())
-    if (l.startsWith(QStringLiteral("ta:"))) out << l.mid(3);
-  return out;
-}
+QStringList HostFixture::AddinTrace() { return testaddin::TraceLines(); }
 
 void HostFixture::ClearTrace() { com::Trace::Clear(); }
 
-void HostFixture::SetSwitch(const QString& name, int value) {
-  qn::TRegistry reg;
-  reg.OpenKey(kSwitchKey, true);
-  reg.WriteInteger(name, value);
-}
+void HostFixture::SetSwitch(const QString& name, int value) { testaddin::SetSwitch(name, value); }
 
-void HostFixture::ThrowOnceIn(const QString& handler) {
-  qn::TRegistry reg;
-  reg.OpenKey(kSwitchKey, true);
-  reg.WriteString(QStringLiteral("ThrowIn"), handler);
-}
+void HostFixture::ThrowOnceIn(const QString& handler) { testaddin::ThrowOnceIn(handler); }
 
 }  // namespace hosttest
