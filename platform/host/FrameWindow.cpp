@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
@@ -279,6 +280,11 @@ void FrameWindow::UpdateStatus() {
   setWindowTitle(TitleFor(FDoc->Name()));
   FName->setText(FDoc->FullName());
   FSaved->setText(FDoc->Saved() ? QStringLiteral("Saved") : QStringLiteral("Modified"));
+}
+
+void FrameWindow::BringToFront() {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+  activateWindow();
 }
 
 void FrameWindow::CloseFromHost() {

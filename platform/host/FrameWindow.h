@@ -69,6 +69,10 @@ public:
   QString StatusName() const;
   QString StatusSaved() const;
 
+  // Raised and made the active window (raising is skipped where the
+  // platform has no stacking, as offscreen).
+  void BringToFront();
+
   // The host closes the frame itself: no user close command is raised.
   void CloseFromHost();
 

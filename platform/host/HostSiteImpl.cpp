@@ -203,8 +203,7 @@ void HostSite::requestActivation(FrameWindow* frame) {
   // Already active with nothing else on its way: no activation will come.
   const bool settled = QApplication::activeWindow() == frame && (!FRequested || FRequested == frame);
   FRequested = settled ? nullptr : frame;
-  frame->raise();
-  frame->activateWindow();
+  frame->BringToFront();
 }
 
 // The window system made a frame active: the user's doing, unless the host
@@ -258,8 +257,7 @@ void HostSite::scrollIntoView(const word::WindowPtr& window, int start, int end,
 
 void HostSite::setFocus(const word::WindowPtr& window) {
   if (FrameWindow* f = frameOfWindow(window)) {
-    f->raise();
-    f->activateWindow();
+    f->BringToFront();
     f->Editor()->setFocus(Qt::OtherFocusReason);
   }
 }

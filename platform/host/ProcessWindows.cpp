@@ -38,8 +38,7 @@ bool ProcessWindows::BringFirstTopLevelWindowToFront(qint64 aPid) {
   if (!own(aPid)) return FPrevious && FPrevious->BringFirstTopLevelWindowToFront(aPid);
   for (FrameWindow* f : FSite->Frames()) {
     if (!f->isVisible()) continue;
-    f->raise();
-    f->activateWindow();
+    f->BringToFront();
     return true;
   }
   return false;

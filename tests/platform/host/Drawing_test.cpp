@@ -87,6 +87,9 @@ TEST_F(DrawingTest, ThreePanesAroundTheEditorAndA28PixelTopRegion) {
   EXPECT_LE(t.bottom(), e.top());
   EXPECT_TRUE(left->CloseButton()->isVisible());  // AlwaysShowHeader
   EXPECT_EQ(left->CaptionLabel()->text(), "TTestLeft");
+  // No kind asks for a splitter: no region can be dragged wider.
+  for (RegionWidget* region : {left, right, top})
+    EXPECT_FALSE(region->findChild<QWidget*>("splitter")->isVisible());
 }
 
 TEST_F(DrawingTest, TheRibbonPageUnderWord16) {

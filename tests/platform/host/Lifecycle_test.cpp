@@ -144,6 +144,26 @@ TEST_F(LifecycleTest, AConnectionThatThrowsLeavesTheHostRunningAndTheAddinNotCon
   EXPECT_TRUE(Trace().contains("CanUnloadNow=S_OK"));
 }
 
+TEST_F(LifecycleTest, ClosingTheLastWindowQuits) {
+  ASSERT_EQ(RunRegsvr(), 0);
+  host::HostApp host({});  // as the program runs it: the last window's close quits
+  int finished = 0;
+  QObject::connect(&host, &host::HostApp::finished, [&] { ++finished; });
+  host.Start();
+  host.App()->Documents()->Add();
+  Drain();
+  host.Site().Frames().at(1)->close();
+  Drain();
+  EXPECT_TRUE(host.Running());  // one window is left
+  ClearTrace();
+  host.Site().Frames().at(0)->close();
+  Drain();
+  EXPECT_FALSE(host.Running());
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(Trace().contains("ta:Quit"));
+  EXPECT_EQ(Trace().last(), "testaddin:unload");
+}
+
 TEST_F(LifecycleTest, TheCommandLineAndItsVersionVariable) {
   struct Row {
     QStringList args;

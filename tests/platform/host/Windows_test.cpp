@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace hosttest {
@@ -27,6 +28,36 @@ TEST_F(WindowsTest, TheFoundationsLookupFindsWordsWindowsByClass) {
   App()->Documents()->Add();
   Drain();
   EXPECT_EQ(addin::ApplicationWindow(), Frame(1));
+}
+
+// A listener that looks at the frame while it is told of the closing.
+struct ClosingWatch : addin::ISiteListener {
+  host::HostSite* site = nullptr;
+  QStringList seen;
+  void WindowCreated(const word::WindowPtr& w) override {
+    seen << QString("created %1 frame=%2").arg(w->Document()->Name()).arg(site->FrameOf(w) != nullptr);
+  }
+  void WindowClosing(const word::WindowPtr& w) override {
+    QWidget* f = site->FrameOf(w);
+    seen << QString("closing %1 frame=%2 visible=%3").arg(w->Document()->Name()).arg(f != nullptr).arg(f && f->isVisible());
+  }
+  void WindowActivated(const word::WindowPtr&) override {}
+};
+
+TEST_F(WindowsTest, AFrameIsToldOfBeforeItShowsAndGoesOnlyAfterItsClosingWasTold) {
+  Start();
+  ClosingWatch watch;
+  watch.site = &Site();
+  Site().AddListener(&watch);
+  auto doc = App()->Documents()->Add();
+  QPointer<QWidget> frame = Site().FrameOf(doc->ActiveWindow());
+  ASSERT_TRUE(frame);
+  doc->Close();
+  EXPECT_TRUE(frame);  // still there: deleted on a later pass
+  Drain();
+  EXPECT_FALSE(frame);
+  EXPECT_EQ(watch.seen, (QStringList{"created Document2 frame=1", "closing Document2 frame=1 visible=1"}));
+  Site().RemoveListener(&watch);
 }
 
 TEST_F(WindowsTest, CopiedTextGoesToTheClipboardAsTextAndAsADocument) {
