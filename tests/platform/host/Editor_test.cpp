@@ -10,6 +10,8 @@
 #include "OfficeTools.h"
 #include "Package.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QRandomGenerator>
 #include <QSet>
@@ -203,6 +205,19 @@ TEST_F(EditorTest, ARefusedEditShowsWordsMessageAndTheViewStaysInStep) {
   EXPECT_EQ(f->Document()->Content()->Text(), "Kept\r");
   EXPECT_TRUE(reports.empty());
   EXPECT_TRUE(Host().Running());
+}
+
+TEST_F(EditorTest, PastedTextIsTypedThroughWord) {
+  Start();
+  host::FrameWindow* f = Frame();
+  ASSERT_TRUE(ActivateFrame(f));
+  host::DocumentView* ed = f->Editor();
+  ed->setFocus();
+  QApplication::clipboard()->setText("first\nsecond");
+  QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f->Document()->Content()->Text(), "first\rsecond\r");
+  EXPECT_EQ(ed->toPlainText(), "first\nsecond");
+  EXPECT_EQ(f->StatusSaved(), "Modified");
 }
 
 }  // namespace
