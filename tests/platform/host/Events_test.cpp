@@ -130,6 +130,16 @@ TEST_F(EventsTable, EachUserActionRaisesWordsEventsInOrder) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(EventsTest, ACommandWordRefusesShowsWordsMessageInTheStatusBar) {
+  Start();
+  ClearTrace();
+  EXPECT_EQ(Host().Commands().OpenFile(Path("missing.docx")), nullptr);
+  EXPECT_EQ(Frame()->Message(), word::msg::FileNotFound(Path("missing.docx")));
+  EXPECT_TRUE(Events().isEmpty());
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(App()->Documents()->Count(), 1);
+}
+
 TEST_F(EventsTest, ACancelledCloseKeepsFrameAndDocument) {
   Start();
   SetSwitch("CancelClose", 1);
