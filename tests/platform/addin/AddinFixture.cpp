@@ -68,26 +68,13 @@ void AddinFixture::Drain() {
 
 QStringList AddinFixture::Trace() { return com::Trace::Lines(); }
 
-QStringList AddinFixture::AddinTrace() {
-  QStringList out;
-  for (const QString& l : com::Trace::Lines())
-    if (l.startsWith(QStringLiteral("ta:"))) out << l.mid(3);
-  return out;
-}
+QStringList AddinFixture::AddinTrace() { return testaddin::TraceLines(); }
 
 void AddinFixture::ClearTrace() { com::Trace::Clear(); }
 
-void AddinFixture::SetSwitch(const QString& name, int value) {
-  qn::TRegistry reg;
-  reg.OpenKey(testaddin::SwitchKey(), true);
-  reg.WriteInteger(name, value);
-}
+void AddinFixture::SetSwitch(const QString& name, int value) { testaddin::SetSwitch(name, value); }
 
-void AddinFixture::ThrowOnceIn(const QString& handler) {
-  qn::TRegistry reg;
-  reg.OpenKey(testaddin::SwitchKey(), true);
-  reg.WriteString(QStringLiteral("ThrowIn"), handler);
-}
+void AddinFixture::ThrowOnceIn(const QString& handler) { testaddin::ThrowOnceIn(handler); }
 
 int AddinFixture::StoredState(const QString& valueName) {
   qn::TRegistry reg;

@@ -25,6 +25,25 @@ void ThrowIfAsked(const QString& handler) {
   throw EInvalidOperation(QStringLiteral("TestAddin fails in %1").arg(handler));
 }
 
+void SetSwitch(const QString& name, int value) {
+  qn::TRegistry reg;
+  reg.OpenKey(SwitchKey(), true);
+  reg.WriteInteger(name, value);
+}
+
+void ThrowOnceIn(const QString& handler) {
+  qn::TRegistry reg;
+  reg.OpenKey(SwitchKey(), true);
+  reg.WriteString(QStringLiteral("ThrowIn"), handler);
+}
+
+QStringList TraceLines() {
+  QStringList out;
+  for (const QString& l : com::Trace::Lines())
+    if (l.startsWith(QStringLiteral("ta:"))) out << l.mid(3);
+  return out;
+}
+
 namespace {
 void T(const QString& line) { com::Trace::Add(QStringLiteral("ta:") + line); }
 QString Name(const word::DocumentPtr& d) { return d ? d->Name() : QStringLiteral("-"); }

@@ -14,6 +14,7 @@
 #include "WindowMessages.h"
 
 #include <QPointer>
+#include <QStringList>
 
 namespace testaddin {
 
@@ -24,6 +25,11 @@ inline constexpr uint32_t kMsgTrace = addin::WM_USER + 1;  // traces its argumen
 QString SwitchKey();
 void ThrowIfAsked(const QString& handler);
 bool SwitchOn(const QString& name);
+// What tests set: a DWORD switch, and the handler to throw in once.
+void SetSwitch(const QString& name, int value);
+void ThrowOnceIn(const QString& handler);
+// The add-in's own lines of the lifecycle trace, "ta:" dropped.
+QStringList TraceLines();
 
 class TestAddinModule : public addin::AddinModule {
   Q_OBJECT
