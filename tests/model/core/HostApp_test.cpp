@@ -2,6 +2,7 @@
 
 #include "QnAppServicesU.h"
 #include "QnGlobalU.h"
+#include "QnStubHostApp.h"
 
 #include <QTemporaryDir>
 
@@ -23,7 +24,7 @@ public:
 
 // A host without Word: a listener list, a screen-updating flag and a
 // chosen default extension.
-class TFakeHost : public IHostApp {
+class TFakeHost : public TQnStubHostApp {
 public:
   explicit TFakeHost(QString aMainExt = QStringLiteral(".docx")) : FMainExt(std::move(aMainExt)) {}
   TMSWordEventListenerList Listeners;
@@ -33,21 +34,9 @@ public:
   void RemoveWordEventListener(const IMSWordEventObserverPtr& aListener) override { Listeners.Remove(aListener); }
   void SetScreenUpdating(bool aValue) override { ScreenUpdating = aValue; }
   bool GetScreenUpdating() override { return ScreenUpdating; }
-  word::ApplicationPtr GetWordApp() override { return nullptr; }
   bool CopyOrConvertFile(const QString& aSrc, const QString& aTarget) override {
     return QnCopyOrConvertFile(aSrc, aTarget, {});
   }
-  bool IsFileTypeSupported(const QString&, bool) override { return false; }
-  void EnsurePaneOfControlVisible(QWidget*) override {}
-  bool ActivateOpenedProjectWorkingDoc(const QString&) override { return false; }
-  void ShowProjectPanes() override {}
-  bool OpenProjectFile(const QString&) override { return false; }
-  void ActivateTabsPane() override {}
-  void CloseWordDocuments(const QString&) override {}
-  QByteArray GetDefaultDocumentTemplate() override { return {}; }
-  bool IsHostAvailable() override { return true; }
-  bool IsWordWindowForeground() override { return true; }
-  TQnProject* GetProjectByProjectFileName(const QString&) override { return nullptr; }
   QString GetMainDocExt(bool aIncludeDot) override { return aIncludeDot ? FMainExt : FMainExt.mid(1); }
 
   // What the add-in module does with a Word event.
