@@ -53,7 +53,11 @@ QStringList TProjectFixture::IndexRows(qint64 aDocId) {
 }
 
 QStringList TempEntries() {
-  return QDir(TZuHelper::GetTempDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  QStringList entries =
+      QDir(TZuHelper::GetTempDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  // The stand-in Word's LibreOffice profile lives as long as that Word.
+  entries.removeIf([](const QString& e) { return e.startsWith(QStringLiteral("qn-soffice-profile-")); });
+  return entries;
 }
 
 }  // namespace importtest

@@ -71,7 +71,8 @@ bool Import(TProjectFixture& aFixture, TQnDoc* aDoc, QBuffer& aContent, const QS
   return importer.ImportDoc(aFixture.Project(), aDoc, &aContent, aFile, TQnImportOptions{});
 }
 
-// The entries of the temporary folder, for before-and-after comparisons.
+// The entries of the temporary folder, for before-and-after comparisons
+// (without the converter profile a Word keeps while it runs).
 QStringList TempEntries();
 
 }  // namespace importtest
