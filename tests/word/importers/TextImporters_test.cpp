@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,21 @@ TEST_F(TextImporters, TheContentStreamIsOptional) {
   TTextFileImporter importer;
   ASSERT_TRUE(importer.ImportDoc(fx.Project(), doc, nullptr, path, {}));
   EXPECT_EQ(doc->Text(), kNonAscii);
+}
+
+}  // namespace
+
+namespace {
+
+// A file that is there but whose bytes cannot be read (reading the start of
+// a process's memory fails with an I/O error, even for root) is not taken
+// as an empty document.
+TEST_F(TextImporters, AFileThatCannotBeReadIsNotImported) {
+  const QString unreadable = QStringLiteral("/proc/self/mem");
+  if (!QFileInfo(unreadable).isFile()) GTEST_SKIP() << "no /proc here";
+  TQnDoc* doc = fx.NewDoc();
+  EXPECT_FALSE(Import<TNoConversionImporter>(fx, doc, content, unreadable));
+  EXPECT_EQ(content.data(), QByteArray());
 }
 
 }  // namespace
