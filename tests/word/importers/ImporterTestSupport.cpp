@@ -15,7 +15,7 @@ QString TStandInHost::GetMainDocExt(bool aIncludeDot) {
 }
 
 THostScope::THostScope(word::ApplicationPtr aApp)
-    : FPrevious(SetHostApp(std::make_shared<TStandInHost>(std::move(aApp)))) {}
+    : FHost(std::make_shared<TStandInHost>(std::move(aApp))), FPrevious(SetHostApp(FHost)) {}
 
 THostScope::~THostScope() { SetHostApp(FPrevious); }
 
@@ -39,6 +39,13 @@ TQnDoc* TProjectFixture::NewDoc() {
 
 qint64 TProjectFixture::QueryInt(const QString& aSql, qint64 aDocId) {
   return SelectInt64(FDb->Connection(), aSql, {aDocId});
+}
+
+QStringList TProjectFixture::QueryTexts(const QString& aSql) {
+  auto stmt = FDb->Connection().Prepare(aSql);
+  QStringList rows;
+  while (stmt->Step()) rows << stmt->ColumnText(0);
+  return rows;
 }
 
 QStringList TProjectFixture::IndexRows(qint64 aDocId) {

@@ -23,6 +23,9 @@ class TStandInHost : public TQnStubHostApp {
 public:
   explicit TStandInHost(word::ApplicationPtr aApp) : FApp(std::move(aApp)) {}
   word::ApplicationPtr GetWordApp() override { return FApp; }
+  void SetScreenUpdating(bool aValue) override { ScreenUpdating = aValue; }
+  bool GetScreenUpdating() override { return ScreenUpdating; }
+  bool ScreenUpdating = true;
   QString GetMainDocExt(bool aIncludeDot) override;
 
 private:
@@ -35,8 +38,10 @@ class THostScope {
 public:
   explicit THostScope(word::ApplicationPtr aApp);
   ~THostScope();
+  TStandInHost& Host() { return *FHost; }
 
 private:
+  std::shared_ptr<TStandInHost> FHost;
   IHostAppPtr FPrevious;
 };
 
@@ -54,6 +59,8 @@ public:
   TQnProject* Project() { return FPrj.get(); }
   // The first column of the first row.
   qint64 QueryInt(const QString& aSql, qint64 aDocId);
+  // The first column of every row, as text.
+  QStringList QueryTexts(const QString& aSql);
   // The index rows of a document: "page:text" per row, by page.
   QStringList IndexRows(qint64 aDocId);
 
