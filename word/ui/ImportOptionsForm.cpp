@@ -44,8 +44,11 @@ TfrmImportOptions::TfrmImportOptions(QWidget* aOwner) : TfrmBase(aOwner), FImage
   const int iconSize = QnFileKindIconSize();
   FImages->Size = QSize(iconSize, iconSize);
   treeFiles->Images = FImages;
-  treeFiles->OnGetText = [this](TVirtualStringTree*, PVirtualNode aNode, TColumnIndex, TVSTTextType, QString& aText) {
-    if (FFiles && int(aNode->Index) < FFiles->size()) aText = FFiles->at(aNode->Index);
+  treeFiles->OnGetText = [this](TVirtualStringTree*, PVirtualNode aNode, TColumnIndex, TVSTTextType aType,
+                                QString& aText) {
+    // The path only; no second, static text beside it.
+    if (aType == TVSTTextType::ttNormal && FFiles && int(aNode->Index) < FFiles->size())
+      aText = FFiles->at(aNode->Index);
   };
   treeFiles->OnGetImageIndex = [this](TVirtualStringTree*, PVirtualNode aNode, TVTImageKind, TColumnIndex, bool&,
                                       int& aIndex, TVTImageList*&) {

@@ -94,6 +94,7 @@ TEST_F(ImportForms, TheOptionsFormListsTheFilesAndFoldsTheList) {
   EXPECT_EQ(form.btnCancel->text(), QStringLiteral("&Cancel"));
   ASSERT_EQ(form.treeFiles->RootNodeCount(), 3);
   EXPECT_EQ(form.treeFiles->Text(form.treeFiles->GetFirst(), 0), QStringLiteral("/in/a.txt"));
+  EXPECT_EQ(form.treeFiles->Text(form.treeFiles->GetFirst(), 0, TVSTTextType::ttStatic), QString());
   form.show();
   const int height = form.height();
   const int fold = TfrmBase::ScaleControlSize(100);
