@@ -10,6 +10,7 @@
 #include "QnDocU.h"
 #include "../WordTestDocs.h"
 #include "ZuLogger.h"
+#include "ZuTextEncodingU.h"
 
 #include "DocFixture.h"
 
@@ -98,6 +99,19 @@ TEST_F(WordImporter, ADocxOpenInWordGivesTheSectionsOfTheOpenDocument) {
   EXPECT_EQ(sections[2].toObject()[QStringLiteral("PageSetup")].toObject()[QStringLiteral("LeftMargin")].toDouble(), 100);
   EXPECT_EQ(app->Documents()->Count(), 1) << "the user's document stays open";
   open->Close(0);
+  ExpectNoIntermediateFileLeft();
+}
+
+TEST_F(WordImporter, APlainTextFileBecomesADocxAndKeepsItsOwnText) {
+  THostScope host(NoConverterApp());
+  const QString text = QStringLiteral("Caf\u00e9\r\nsecond line\r\n");
+  const QString path = fx.Write(QStringLiteral("plain.txt"), EncodeText(text, TZuTextEncoding::Utf16LE));
+  TQnDoc* doc = fx.NewDoc();
+  ASSERT_TRUE(ImportWith(doc, path));
+  EXPECT_EQ(doc->Ext(), QStringLiteral(".docx"));
+  EXPECT_TRUE(content.data().startsWith("PK"));
+  // The text is the file's own, read as every outside text file is.
+  EXPECT_EQ(doc->Text(), text);
   ExpectNoIntermediateFileLeft();
 }
 
