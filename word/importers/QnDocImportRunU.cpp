@@ -75,7 +75,12 @@ void TQnDocImportRun::ImportAll() {
       if (!FKept[size_t(i)]) FFailed << FFiles[i];
     throw;
   }
-  if (ownTransaction) db.CommitTrans();
+  if (!ownTransaction) return;
+  // With nothing imported the run only handed out ids: the file stays as it was.
+  if (FImported.IsEmpty())
+    db.RollbackTrans();
+  else
+    db.CommitTrans();
 }
 
 bool TQnDocImportRun::ImportOneFile(const QString& aFile) {

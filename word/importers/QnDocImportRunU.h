@@ -2,7 +2,9 @@
 // one, as the progress dialog drives it. Each file goes to the first
 // registered importer that takes it; an imported document is linked under
 // the parent after the previous one and saved with its content. The run
-// holds one project-file transaction (its own only when none is open), turns
+// holds one project-file transaction (its own only when none is open; rolled
+// back when no file was imported, so that only ids handed out for files that
+// failed never reach the file), turns
 // Word's screen updating off and shows the busy cursor meanwhile, and ends
 // with a warning that lists the files that failed.
 //

@@ -73,7 +73,7 @@ struct ImportRun : testing::Test {
                                         "Docs.DocId where Docs.ImportedFrom <> '' order by Docs.Idx"));
   }
   qint64 Count(const QString& aTable) {
-    return fx.QueryInt(QStringLiteral("select count(*) from %1 where ? = ?").arg(aTable), 0);
+    return fx.QueryInt(QStringLiteral("select count(*) from %1").arg(aTable));
   }
 };
 
@@ -119,12 +119,14 @@ TEST_F(ImportRun, CancelLetsTheCurrentFileFinishAndFailsTheRest) {
 
 TEST_F(ImportRun, WhenEveryFileFailsTheRunAnswersFalseAndTheFileIsUnchanged) {
   const qint64 docsBefore = Count("Docs");
+  const qint64 idsBefore = Count("AllocatedDocIds");
   TQnDocImportRun run(fx.Project(), Root(), nullptr, {fx.File("a.txt"), fx.File("b.pdf")});
   EXPECT_FALSE(run.Execute());
   EXPECT_EQ(Count("Docs"), docsBefore);
   EXPECT_EQ(Count("DocsFTS"), docsBefore);
   EXPECT_EQ(Root()->GetChildCount(false), 0);
   EXPECT_EQ(boxes->ShownCount(), 1);
+  EXPECT_EQ(Count("AllocatedDocIds"), idsBefore) << "not even the ids handed out stay in the file";
   // Nothing to import: nothing happens.
   TQnDocImportRun empty(fx.Project(), Root(), nullptr, {});
   EXPECT_FALSE(empty.Execute());

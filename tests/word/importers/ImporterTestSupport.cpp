@@ -41,6 +41,8 @@ qint64 TProjectFixture::QueryInt(const QString& aSql, qint64 aDocId) {
   return SelectInt64(FDb->Connection(), aSql, {aDocId});
 }
 
+qint64 TProjectFixture::QueryInt(const QString& aSql) { return SelectInt64(FDb->Connection(), aSql); }
+
 QStringList TProjectFixture::QueryTexts(const QString& aSql) {
   auto stmt = FDb->Connection().Prepare(aSql);
   QStringList rows;

@@ -57,8 +57,10 @@ public:
   TQnDoc* NewDoc();
   TDocsDb& Db() { return *FDb; }
   TQnProject* Project() { return FPrj.get(); }
-  // The first column of the first row.
+  // The first column of the first row (of a statement with one parameter,
+  // aDocId, or none).
   qint64 QueryInt(const QString& aSql, qint64 aDocId);
+  qint64 QueryInt(const QString& aSql);
   // The first column of every row, as text.
   QStringList QueryTexts(const QString& aSql);
   // The index rows of a document: "page:text" per row, by page.
