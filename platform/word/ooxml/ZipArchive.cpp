@@ -157,13 +157,22 @@ QByteArray ZipReader::Read(qint64 index, qint64 limit) const {
 // ---------------------------------------------------------------- writer
 
 ZipWriter::ZipWriter(const QString& path) : FPath(path) {
-  int err = 0;
-  FZip = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!FZip) throw WordError(WordError::SaveFailed, ZipErrorText(err));
+  zip_error_t err;
+  zip_error_init(&err);
+  FBuffer = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (FBuffer) {
+    FZip = zip_open_from_source(FBuffer, ZIP_TRUNCATE, &err);
+    if (FZip) zip_source_keep(FBuffer);  // the archive owns one reference, we the other
+    else zip_source_free(FBuffer), FBuffer = nullptr;
+  }
+  const QString why = QString::fromUtf8(zip_error_strerror(&err));
+  zip_error_fini(&err);
+  if (!FZip) throw WordError(WordError::SaveFailed, why);
 }
 
 ZipWriter::~ZipWriter() {
   if (FZip) zip_discard(FZip);
+  if (FBuffer) zip_source_free(FBuffer);
 }
 
 void ZipWriter::Fail(const QString& what) const {
@@ -211,6 +220,18 @@ void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
 void ZipWriter::Close() {
   if (zip_close(FZip) != 0) Fail(QStringLiteral("cannot write the archive"));
   FZip = nullptr;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  bool ok = zip_source_stat(FBuffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(FBuffer) == 0;
+  if (ok) {
+    FBytes.resize(qsizetype(st.size));
+    ok = zip_source_read(FBuffer, FBytes.data(), st.size) == zip_int64_t(st.size);
+    zip_source_close(FBuffer);
+  }
+  zip_source_free(FBuffer);
+  FBuffer = nullptr;
+  if (!ok) throw WordError(WordError::SaveFailed, QStringLiteral("cannot write the archive"));
+  if (!FPath.isEmpty()) WriteWholeFile(FPath, FBytes);
 }
 
 }  // namespace word::ooxml
