@@ -64,6 +64,10 @@ Scan ScanDocument(Package& pkg, const QString& main) {
       if (!unseen.empty())
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
           if (auto it = unseen.find(std::string_view(a.value())); it != unseen.end()) unseen.erase(it);
+      // Only w:footnoteReference, w:endnoteReference, w:comment... and
+      // w:numId count below: the third letter lets the rest pass at once.
+      const char* name = n.name();
+      if (name[0] != 'w' || name[1] != ':' || !std::strchr("fecn", name[2]) || !name[2]) return;
       auto id = [&] { return QString::fromUtf8(n.attribute("w:id").value()); };
       if (Is(n, "w:footnoteReference")) footnoteRefs.insert(id());
       else if (Is(n, "w:endnoteReference")) endnoteRefs.insert(id());
@@ -88,7 +92,7 @@ Scan ScanDocument(Package& pkg, const QString& main) {
   const QString styles = pkg.RelatedPart(main, rel::Type("styles"));
   if (!styles.isEmpty() && pkg.HasPart(styles))
     ForEachElement(pkg.Dom(styles).document_element(), [&](pugi::xml_node n) {
-      if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) numRefs.insert(QString::fromUtf8(n.attribute("w:val").value()));
+      if (n.name()[0] == 'w' && Is(n, "w:numId") && Is(n.parent(), "w:numPr")) numRefs.insert(QString::fromUtf8(n.attribute("w:val").value()));
     });
   const QString numbering = pkg.RelatedPart(main, rel::Type("numbering"));
   if (!numbering.isEmpty() && pkg.HasPart(numbering)) {
