@@ -182,10 +182,17 @@ void ZipWriter::Fail(const QString& what) const {
 void ZipWriter::AddRaw(const QString& name, const ZipReader& src, qint64 index) {
   zip_source_t* s = zip_source_zip(FZip, src.Handle(), zip_uint64_t(index), 0, 0, -1);
   if (!s) Fail(QStringLiteral("cannot copy %1").arg(name));
-  if (zip_file_add(FZip, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
+  const zip_int64_t idx = zip_file_add(FZip, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+  if (idx < 0) {
     zip_source_free(s);
     Fail(QStringLiteral("cannot add %1").arg(name));
   }
+  // A stored entry stays stored: left at the default method, libzip would
+  // deflate it anew on every save instead of copying it.
+  zip_stat_t st;
+  if (zip_stat_index(src.Handle(), zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD) &&
+      st.comp_method == ZIP_CM_STORE)
+    zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_STORE, 0);
 }
 
 void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
