@@ -8,6 +8,7 @@
 #include "WordApi.h"
 #include "WordHelperU.h"
 #include "WordTestDocs.h"
+#include "ZuFileUtils.h"
 #include "ZuMsWordUtils.h"
 
 #include <QDir>
@@ -177,9 +178,16 @@ TEST_F(ZuMsWordUtilsTest, AnOpenSourceIsConvertedThroughACopyThatGoesAfterwards)
   ASSERT_TRUE(src->SaveAs({.FileName = srcPath}));
   QTemporaryDir outDir;
   const QString target = outDir.filePath(QStringLiteral("out.rtf"));
+  // Somebody's file under the name the copy would take first: it is not
+  // written over (nor read by Word instead of the copy).
+  const QString taken = MakeTempFileBaseName() + QStringLiteral(".docx");
+  Touch(outDir.filePath(taken), "mine");
   // The copy goes beside the target, where the test can see it go.
   ASSERT_TRUE(TZuMsWordUtils::ConvertFile(srcPath, target, std::nullopt, word, false, QString(), true, 6, 0));
-  EXPECT_EQ(Entries(outDir.path()), QStringList({QStringLiteral("out.rtf")}));
+  EXPECT_EQ(Entries(outDir.path()), QStringList({QStringLiteral("out.rtf"), taken}));
+  QFile mine(outDir.filePath(taken));
+  ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mine.readAll(), QByteArray("mine"));
   EXPECT_EQ(word->Documents()->Count(), 1);  // the user's document stays open, untouched
   EXPECT_FALSE(src->IsClosed());
   wordtest::ExpectSameTextForLibreOffice(srcPath, target, QStringLiteral("Second line"));
