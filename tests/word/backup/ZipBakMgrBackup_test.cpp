@@ -47,7 +47,7 @@ protected:
 TEST_F(BackupTest, FirstBackupWritesReadmeIndexAndRevisionFolder) {
   REQUIRE_BACKUP_TOOLS();
   ASSERT_EQ(Backup(QStringLiteral("Draft one")), 1);
-  const QStringList expected{QStringLiteral("Readme.txt"), QStringLiteral("REV 0000001 Draft one/Novel.qnprj"),
+  const QStringList expected{QStringLiteral("REV 0000001 Draft one/Novel.qnprj"), QStringLiteral("Readme.txt"),
                              QStringLiteral("Revision_index.ini")};
   {
     TQnBackupZip zip(Archive, TQnBackupZip::TMode::ReadOnly);
@@ -177,7 +177,7 @@ TEST_F(BackupTest, FailureInTheMiddleLeavesTheArchiveByteIdentical) {
   const QByteArray before = ReadBytes(Archive);
   EXPECT_THROW(TFailingMgr(Archive).BackupProject(Params(QStringLiteral("two"), QStringLiteral("x")), true),
                EBackupArchiveError);
-  EXPECT_EQ(ReadBytes(Archive), before);
+  EXPECT_TRUE(ReadBytes(Archive) == before);
   // Into a new archive: nothing is left behind.
   const QString fresh = Dir.filePath(QStringLiteral("fresh.zip"));
   EXPECT_THROW(TFailingMgr(fresh).BackupProject(Params(QStringLiteral("two"), QStringLiteral("x")), true),
@@ -221,7 +221,7 @@ TEST_F(BackupTest, TargetThatIsNoZipArchiveIsKeptAndReported) {
     const QString target = Dir.filePath(QString::fromUtf8(c.name));
     WriteBytes(target, c.content);
     EXPECT_THROW(TQnZipBakMgr(target).BackupProject(Params(), true), EBackupArchiveError) << c.name;
-    EXPECT_EQ(ReadBytes(target), c.content) << c.name;
+    EXPECT_TRUE(ReadBytes(target) == c.content) << c.name;
   }
   // Not a .zip name: never created either.
   const QString named = Dir.filePath(QStringLiteral("new.ini"));

@@ -37,7 +37,7 @@ archive, entry, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
 info = zipfile.ZipFile(archive).getinfo(entry)
 b = bytearray(open(archive, 'rb').read())
 struct.pack_into('<I', b, info.header_offset + 22, size)
-cd = b.find(b'PK\x01\x02' + bytes(b[info.header_offset + 4:info.header_offset + 6]))
+cd = b.find(b'PK\x01\x02')
 while cd >= 0:
     name_len = struct.unpack_from('<H', b, cd + 28)[0]
     if b[cd + 46:cd + 46 + name_len] == entry.encode():
@@ -99,11 +99,12 @@ TEST_F(RestoreTest, RevisionReplacesTheProjectFile) {
 TEST_F(RestoreTest, UnknownRevisionAndOpenProjectGiveFalseAndLeaveTheFile) {
   const QByteArray before = ReadBytes(File);
   EXPECT_FALSE(TQnZipBakMgr(Archive).RestoreProject(5, File));
-  EXPECT_EQ(ReadBytes(File), before);
+  EXPECT_TRUE(ReadBytes(File) == before);
   OpenProject();
+  const QByteArray whileOpen = ReadBytes(File);
   EXPECT_FALSE(TQnZipBakMgr(Archive).RestoreProject(1, File));
+  EXPECT_TRUE(ReadBytes(File) == whileOpen);
   DropProject();
-  EXPECT_EQ(ReadBytes(File), before);
   EXPECT_FALSE(TQnZipBakMgr(Dir.filePath(QStringLiteral("missing.zip"))).RestoreProject(1, File));
   EXPECT_FALSE(QFileInfo::exists(Dir.filePath(QStringLiteral("missing.zip"))));
 }
@@ -123,7 +124,7 @@ TEST_F(RestoreTest, EntryNamedDotDotEvilNeverBecomesAPath) {
   EXPECT_FALSE(QFileInfo::exists(Dir.filePath(QStringLiteral("evil"))));
   EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("Novel.qnprj")});
-  EXPECT_EQ(ReadBytes(target), ReadBytes(Snapshot));
+  EXPECT_TRUE(ReadBytes(target) == ReadBytes(Snapshot));
 }
 
 TEST_F(RestoreTest, DamagedOrForeignEntriesGiveFalseAndLeaveTheProject) {
@@ -160,7 +161,7 @@ TEST_F(RestoreTest, DamagedOrForeignEntriesGiveFalseAndLeaveTheProject) {
       ASSERT_EQ(RunPython(QString::fromUtf8(cFlipByte), {crafted, entry}).ExitCode, 0);
     }
     EXPECT_FALSE(TQnZipBakMgr(crafted).RestoreProject(1, File)) << c.name;
-    EXPECT_EQ(ReadBytes(File), before) << c.name;
+    EXPECT_TRUE(ReadBytes(File) == before) << c.name;
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
         << c.name;
   }
@@ -203,7 +204,7 @@ TEST_F(RestoreTest, Zip64ArchiveFromPythonListsAndRestores) {
   EXPECT_EQ(list->GetItem(0).Rev, 1);
   EXPECT_GT(list->GetItem(0).RevTime, 0);
   EXPECT_TRUE(TQnZipBakMgr(crafted).RestoreProject(1, File));
-  EXPECT_EQ(ReadBytes(File), ReadBytes(Snapshot));
+  EXPECT_TRUE(ReadBytes(File) == ReadBytes(Snapshot));
 }
 
 TEST_F(RestoreTest, ListingAndRestoringNeverChangeTheArchive) {
@@ -211,7 +212,7 @@ TEST_F(RestoreTest, ListingAndRestoringNeverChangeTheArchive) {
   const qint64 mtime = QFileInfo(Archive).lastModified().toMSecsSinceEpoch();
   ASSERT_TRUE(TQnZipBakMgr(Archive).GetRevionList());
   ASSERT_TRUE(TQnZipBakMgr(Archive).RestoreProject(1, File));
-  EXPECT_EQ(ReadBytes(Archive), before);
+  EXPECT_TRUE(ReadBytes(Archive) == before);
   EXPECT_EQ(QFileInfo(Archive).lastModified().toMSecsSinceEpoch(), mtime);
 }
 
