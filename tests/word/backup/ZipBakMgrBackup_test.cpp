@@ -277,3 +277,13 @@ TEST_F(BackupTest, DefaultRevNameAndDeleteRevision) {
   EXPECT_FALSE(mgr.DeleteRevision(1));
   EXPECT_TRUE(TQnZipBakMgr::Class()(Archive));
 }
+
+TEST_F(BackupTest, ProjectFileNameWithControlCharactersIsRefused) {
+  DropProject();
+  const QString odd = Dir.filePath(QStringLiteral("Nov\nel.qnprj"));
+  ASSERT_TRUE(QFile::copy(File, odd));
+  TQnBackupParams p = Params();
+  p.PrjFile = odd;
+  EXPECT_EQ(TQnZipBakMgr(Archive).BackupProject(p, true), -1);
+  EXPECT_FALSE(QFileInfo::exists(Archive));
+}
