@@ -6,6 +6,7 @@
 #include "DocsDbU.h"
 #include "LocalizedConstU.h"
 #include "QnAppServicesU.h"
+#include "QnDbFileReplaceU.h"
 #include "QnNewProjectFolderU.h"
 #include "QnProjectInfoU.h"
 #include "QnProjectU.h"
@@ -18,45 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <vector>
 
 namespace {
-
-const char* const cDbCompanions[] = {"-wal", "-shm", "-journal"};
-
-bool renameReplacing(const QString& aFrom, const QString& aTo) {
-  std::error_code ec;
-  std::filesystem::rename(QFile::encodeName(aFrom).toStdString(), QFile::encodeName(aTo).toStdString(), ec);
-  return !ec;
-}
-
-// Moves what SQLite keeps beside a file (-wal, -shm, -journal) into a folder
-// and back: a stale log beside the target would be replayed into the new
-// file on its first open.
-class TCompanionStash {
-public:
-  TCompanionStash(const QString& aFile, const QString& aStashFolder) : FFile(aFile), FFolder(aStashFolder) {}
-  bool Stash() {
-    for (const char* suffix : cDbCompanions) {
-      const QString from = FFile + QLatin1String(suffix);
-      if (!QFileInfo::exists(from)) continue;
-      const QString to = FFolder + QStringLiteral("/stale") + QLatin1String(suffix);
-      if (!renameReplacing(from, to)) return false;
-      FMoved.push_back({from, to});
-    }
-    return true;
-  }
-  void Restore() {
-    for (const auto& [original, stashed] : FMoved) renameReplacing(stashed, original);
-    FMoved.clear();
-  }
-
-private:
-  QString FFile;
-  QString FFolder;
-  std::vector<std::pair<QString, QString>> FMoved;
-};
 
 void logCaught(const std::exception& e, const QString& aWhere) {
   TZuLogger::LogCaughtException(ExceptionClassName(e), ExceptionMessage(e), aWhere);
@@ -171,9 +135,7 @@ bool TQnProjectOperator::CreateAndSaveNewProject(const QString& aPrjFile) {
     return false;
   }
 
-  TCompanionStash stash(target.absoluteFilePath(), work.Path());
-  if (!stash.Stash() || !renameReplacing(building, target.absoluteFilePath())) {
-    stash.Restore();
+  if (!ReplaceDbFileWith(building, target.absoluteFilePath(), work.Path())) {
     MsgBoxErr(GetLocalizedConst(QStringLiteral("sCantOverwriteFile")));
     return false;
   }

@@ -17,6 +17,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-dejavu-core
   # outside judges of the Word files we write, and the format converter
   pandoc python3-docx libreoffice-writer-nogui fonts-liberation2
+  # judges of the zip backup archives in the tests, and the backup
+  # benchmark's outside pair (sqlite3's .backup, then zip)
+  zip unzip sqlite3
   # the shell stand-in opens files, folders, URLs and mail with xdg-open
   xdg-utils
   # compile cache (shared by every build folder) and xvfb-run's helper
