@@ -5,6 +5,7 @@
 #include "CompileOptionsFormU.h"
 #include "CompileOptionsFrameU.h"
 #include "CompilerTestSupport.h"
+#include "FoundationUiU.h"
 #include "ModalResults.h"
 #include "QnDocU.h"
 #include "QnLinkLabel.h"
@@ -12,6 +13,7 @@
 #include "ZuScriptedMsgBoxPresenterU.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -258,6 +260,22 @@ TEST_F(CompileOptionsTest, CancelLeavesTheOptionsAndOkReturnsTheControlsButNotTh
   EXPECT_EQ(o.ParentDoc, Book);
   EXPECT_EQ(kept->fraCompileOptions->ParentDoc(), nullptr) << "the closed dialog holds no document";
   EXPECT_TRUE(kept->fraCompileOptions->lblBranch->text().isEmpty());
+}
+
+TEST_F(CompileOptionsTest, TheKeptDialogIsDeletedWhenTheUiToolkitStops) {
+  TQnCompileOptions o = TCompileProject::AllOn(Book);
+  EXPECT_FALSE(Show(o, [](TfrmCompileOptions* dlg) { dlg->btnCancel->click(); }));
+  const QPointer<TfrmCompileOptions> kept = CompileOptionsDialog();
+  ASSERT_FALSE(kept.isNull());
+  FoundationUi::Shutdown();
+  EXPECT_TRUE(kept.isNull());
+  EXPECT_EQ(CompileOptionsDialog(), nullptr);
+  FoundationUi::Init();
+  SetMsgBoxPresenter(Boxes);  // Init put the Qt presenter back
+
+  // The next call makes a new one.
+  EXPECT_TRUE(Show(o, [](TfrmCompileOptions* dlg) { dlg->btnGo->click(); }));
+  EXPECT_NE(CompileOptionsDialog(), nullptr);
 }
 
 }  // namespace
