@@ -137,7 +137,8 @@ void TfraCompileOptions::GetCompileOptionsFromUI(TQnCompileOptions& aOptions) co
 
 bool TfraCompileOptions::ValidateOptions(bool aShowHint) {
   if (!chkIncludeTitles->isChecked() && !chkIncludeTexts->isChecked()) {
-    if (aShowHint) QnAppServices()->ShowErrorAlert(GetLocalizedConst(QStringLiteral("sMustIncTitlesOrTexts")), QString());
+    if (aShowHint)
+      QnAppServices()->ShowErrorAlert(GetLocalizedConst(QStringLiteral("sMustIncTitlesOrTexts")), QString());
     return false;
   }
   TQnCompileOptions chosen = FOptions;

@@ -85,7 +85,8 @@ TEST(CompileFlow, OptionsDialogVisibleCompileAndStoredOptions) {
   const QJsonObject view = pythondocx::View(p.WorkingFile());
   QString stormStyle;
   for (const QJsonValue& para : view.value(QStringLiteral("paragraphs")).toArray())
-    if (para[QStringLiteral("text")].toString() == QStringLiteral("Storm")) stormStyle = para[QStringLiteral("style")].toString();
+    if (para[QStringLiteral("text")].toString() == QStringLiteral("Storm"))
+      stormStyle = para[QStringLiteral("style")].toString();
   EXPECT_EQ(stormStyle, QStringLiteral("Heading 2"));
   const ValidationReport report = ValidatePackage(p.WorkingFile());
   EXPECT_TRUE(report.Ok()) << report.ToString().toStdString();

@@ -13,6 +13,7 @@
 #include "ZuScriptedMsgBoxPresenterU.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -260,6 +261,23 @@ TEST_F(CompileOptionsTest, CancelLeavesTheOptionsAndOkReturnsTheControlsButNotTh
   EXPECT_EQ(o.ParentDoc, Book);
   EXPECT_EQ(kept->fraCompileOptions->ParentDoc(), nullptr) << "the closed dialog holds no document";
   EXPECT_TRUE(kept->fraCompileOptions->lblBranch->text().isEmpty());
+}
+
+TEST_F(CompileOptionsTest, WithoutAParentTheDialogStaysOnTopAndOverOneItDoesNot) {
+  TQnCompileOptions o = TCompileProject::AllOn(Book);
+  QMainWindow parent;
+  parent.show();
+  const QList<QWidget*> parents = {nullptr, &parent, nullptr};
+  for (QWidget* over : parents) {
+    SCOPED_TRACE(over ? "parent" : "none");
+    bool onTop = false;
+    qntest::WhenModalOf<TfrmCompileOptions>([&](TfrmCompileOptions* dlg) {
+      onTop = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      dlg->btnCancel->click();
+    });
+    EXPECT_FALSE(ShowCompileOptionsDialog(over, o));
+    EXPECT_EQ(onTop, over == nullptr);
+  }
 }
 
 TEST_F(CompileOptionsTest, TheKeptDialogIsDeletedWhenTheUiToolkitStops) {
