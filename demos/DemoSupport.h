@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
@@ -19,6 +21,12 @@ inline QString ScreenshotArgument(const QCoreApplication& app, const QString& he
   args.addOption(shot);
   args.process(app);
   return args.value(shot);
+}
+
+// The file name of a further screenshot: aSuffix before the extension.
+inline QString ShotNameWithSuffix(const QString& aShot, const QString& aSuffix) {
+  const QFileInfo fi(aShot);
+  return fi.dir().filePath(fi.completeBaseName() + aSuffix + QLatin1Char('.') + fi.suffix());
 }
 
 // The screen itself where the platform can grab it (a display or Xvfb); on

@@ -6,6 +6,7 @@
 // is drawn into FILE right after an export, the finish dialog into FILE
 // with "-finish" before its extension, and the program ends.
 
+#include "DemoProject.h"
 #include "DemoSupport.h"
 #include "DocsDbU.h"
 #include "ExportFormU.h"
@@ -45,11 +46,6 @@ TQnDoc* Add(TQnProject& aPrj, TQnDoc* aParent, const QString& aTitle, bool aFold
   return doc;
 }
 
-QString FinishShotName(const QString& aShot) {
-  const QFileInfo fi(aShot);
-  return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("-finish.") + fi.suffix());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,12 +56,9 @@ int main(int argc, char** argv) {
   FoundationUi::Init();
   int rc = 0;
   {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("The Lighthouse.qnprj"));
-    auto db = std::make_shared<TDocsDb>();
-    db->OpenDatabase(file, true, true);
-    TQnProject prj(file, QString(), db);
-    prj.CreateDefaultProjectStructure();
+    TDemoProject demo;
+    TQnProject& prj = *demo.Prj;
+    const std::shared_ptr<TDocsDb>& db = demo.Db;
     db->SaveNewDoc(prj.RootDoc(), nullptr, true, &prj, -1);
     TQnDoc* book = Add(prj, prj.GetDraftsFolder(), QStringLiteral("Part One: The Keeper"), true);
     for (const char* t : {"Arrival", "The Lamp Room", "Storm Warning"}) Add(prj, book, QString::fromLatin1(t));
@@ -79,7 +72,7 @@ int main(int argc, char** argv) {
     options.Project = &prj;
     options.VisibleDocsOnly = true;
     TfrmExport frmExport;
-    const QString target = dir.filePath(QStringLiteral("Export"));
+    const QString target = demo.Path(QStringLiteral("Export"));
     if (screenshot.isEmpty()) {
       frmExport.MyShowModal(options, nullptr);
       const QString first = book->FirstChild()->LastExportedFile();
@@ -98,13 +91,12 @@ int main(int argc, char** argv) {
         frmFinish.SetFileName(book->FirstChild()->LastExportedFile());
         frmFinish.show();
         QTimer::singleShot(400, &app, [&] {
-          if (!frmFinish.grab().save(FinishShotName(screenshot))) rc = 1;
+          if (!frmFinish.grab().save(ShotNameWithSuffix(screenshot, QStringLiteral("-finish")))) rc = 1;
           app.quit();
         });
       });
       app.exec();
     }
-    db->CloseDatabase();
   }
   FoundationUi::Shutdown();
   Foundation::Shutdown();

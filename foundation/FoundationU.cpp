@@ -6,6 +6,7 @@
 #include "ZuLogger.h"
 #include "ZuOneTimeExec.h"
 #include "ZuPendingDeletionsU.h"
+#include "ZuShutdownStepsU.h"
 #include "ZuThreadUtilsU.h"
 #include "ZuUIScaleHelperU.h"
 #include "ZuUtils.h"
@@ -27,25 +28,14 @@ std::atomic<Qt::HANDLE> gMainThread{nullptr};
 // global) may already be gone.
 TDLLCheckSynchronizeExecutor* gMainThreadExecutor = nullptr;
 
-std::mutex gStepsLock;
-std::vector<std::function<void()>>& shutdownSteps() {
-  static std::vector<std::function<void()>> steps;
+TZuShutdownSteps& shutdownSteps() {
+  static TZuShutdownSteps steps;
   return steps;
-}
-
-void runShutdownSteps() {
-  std::vector<std::function<void()>> steps;
-  {
-    std::lock_guard<std::mutex> g(gStepsLock);
-    steps.swap(shutdownSteps());
-  }
-  for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
 }
 }  // namespace
 
 void AddShutdownStep(std::function<void()> step) {
-  std::lock_guard<std::mutex> g(gStepsLock);
-  shutdownSteps().push_back(std::move(step));
+  shutdownSteps().Add(std::move(step));
 }
 
 void Init() {
@@ -63,7 +53,7 @@ void Init() {
 
 void Shutdown() {
   if (!gInitialized.exchange(false)) return;
-  runShutdownSteps();
+  shutdownSteps().Run();
   TZuHelper::FreeGlobal();
   TZuLogger::FinalizeGlobalLogger();
   TIdleQueue::FreeInstance();

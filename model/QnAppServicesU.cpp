@@ -33,6 +33,10 @@ std::shared_ptr<IQnAppServices>& Installed() {
 
 }  // namespace
 
+void IQnAppServices::ShowErrorAlert(const QString& aMessage, const QString& aTitle) {
+  qWarning().noquote() << aTitle << aMessage;
+}
+
 std::shared_ptr<IQnAppServices> QnAppServices() {
   static const std::shared_ptr<IQnAppServices> fallback = std::make_shared<TQnDefaultAppServices>();
   const std::shared_ptr<IQnAppServices>& s = Installed();

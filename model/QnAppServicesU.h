@@ -40,6 +40,9 @@ public:
   virtual void UnBusy() = 0;
   // An empty title stands for the application's name.
   virtual void ShowInfoAlert(const QString& aMessage, const QString& aTitle) = 0;
+  // The error variant; the default logs it (the application object shows a
+  // desktop alert).
+  virtual void ShowErrorAlert(const QString& aMessage, const QString& aTitle);
   // The per-user data, opened on first use; nil when there is none.
   virtual TQnUserData* GetUserData() = 0;
   // Nil when no compiler is available.

@@ -5,6 +5,7 @@
 #include "ZuQtMsgBoxPresenterU.h"
 #include "ZuShellIconServiceU.h"
 #include "ZuShellUtilsU.h"
+#include "ZuShutdownStepsU.h"
 #include "ZuUiUtils.h"
 #include "shell/gui/QtClipboard.h"
 
@@ -15,6 +16,11 @@ std::shared_ptr<IMsgBoxPresenter> gCorePresenter;
 TBusyCursorHook gCoreBusyCursor = nullptr;
 std::shared_ptr<qn::IClipboard> gCoreClipboard;
 bool gStarted = false;
+
+TZuShutdownSteps& shutdownSteps() {
+  static TZuShutdownSteps steps;
+  return steps;
+}
 
 void showBusyCursor(bool aBusy) { SetBusyCursor(aBusy); }
 }  // namespace
@@ -31,6 +37,7 @@ void Init() {
 void Shutdown() {
   if (!gStarted) return;
   gStarted = false;
+  shutdownSteps().Run();
   TZuShellIconService::FreeInst();
   FreeNotificationWindowHelper();
   TZuHintModule::FreeInst();
@@ -38,5 +45,7 @@ void Shutdown() {
   qn::SetClipboard(std::move(gCoreClipboard));
   SetMsgBoxPresenter(std::move(gCorePresenter));
 }
+
+void AddShutdownStep(std::function<void()> aStep) { shutdownSteps().Add(std::move(aStep)); }
 
 }  // namespace FoundationUi

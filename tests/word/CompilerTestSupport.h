@@ -38,8 +38,8 @@ public:
   bool GetScreenUpdating() override { return ScreenUpdating; }
 };
 
-// Counts the busy cursor (depth 0: the cursor is normal) and hands out the
-// compiler a test gives it.
+// Counts the busy cursor (depth 0: the cursor is normal), records the error
+// alerts and hands out the compiler a test gives it.
 class TCursorServices : public IQnAppServices {
 public:
   int BusyDepth = 0;
@@ -50,6 +50,8 @@ public:
   void Busy() override { ++BusyDepth, ++BusyCalls; }
   void UnBusy() override { --BusyDepth; }
   void ShowInfoAlert(const QString&, const QString&) override {}
+  QStringList ErrorAlerts;
+  void ShowErrorAlert(const QString& aMessage, const QString&) override { ErrorAlerts << aMessage; }
   TQnUserData* GetUserData() override { return nullptr; }
   IQnDocCompiler* NativeDocCompiler() override { return Compiler; }
 };
