@@ -68,8 +68,10 @@ TEST_F(AddinTest, ProjectTemplatesAreTheQntmplFilesOfTheFolder) {
 
 TEST_F(AddinTest, OutlineReportTemplateMissingRaisesWithItsPath) {
   TQnApp* app = QnApp();
-  const QString file = CommonFolder() + "/Project Outline Report.doc";
+  // Without Word the missing template cannot be written.
+  const QString file = CommonFolder() + "/Project Outline Report.docx";
   QFile::remove(file);
+  QFile::remove(CommonFolder() + "/Project Outline Report.doc");
   try {
     app->GetPrjOutlineRptTemplateFileName();
     FAIL() << "no exception";
