@@ -1,4 +1,5 @@
 #include "AddinTestSupport.h"
+#include "PrjOutlineRptExporterMSWordU.h"
 #include "QnAppSettingsU.h"
 #include "QnAppU.h"
 #include "QnGlobalU.h"
@@ -80,6 +81,11 @@ TEST_F(AddinTest, OutlineReportTemplateMissingRaisesWithItsPath) {
   }
   qntest::WriteFile(file, "template");
   EXPECT_EQ(app->GetPrjOutlineRptTemplateFileName(), file);
+}
+
+TEST_F(AddinTest, TheFolderExportsIndexIsTheOutlineReport) {
+  QnApp();
+  EXPECT_NE(dynamic_cast<TPrjOutlineRptExporterMSWord*>(NewIndexExporter().get()), nullptr);
 }
 
 TEST_F(AddinTest, VersionIsTheLibrarysOwnInFourNumbers) {
