@@ -90,7 +90,9 @@ QString TQnApp::GetUserManualFileName() const {
 }
 
 QString TQnApp::GetPrjOutlineRptTemplateFileName() const {
-  return word::GetPrjOutlineRptTemplateFileName(GetQNCommonAppDataFolder());
+  // Without Word a missing template cannot be written: it stays missing.
+  return word::GetPrjOutlineRptTemplateFileName(GetQNCommonAppDataFolder(),
+                                                IsHostAppInstalled() ? HostApp()->GetWordApp() : nullptr);
 }
 
 QString TQnApp::GetAppVerString() {

@@ -6,9 +6,11 @@
 #include "EnglishDateTimeU.h"
 #include "HostAppInterfaceU.h"
 #include "LocalizedConstU.h"
+#include "PrjOutlineRptExporterMSWordU.h"
 #include "QnAppSettingsU.h"
 #include "QnGlobalU.h"
 #include "QnProjectFileNamesU.h"
+#include "QnExporterU.h"
 #include "QnProjectOperatorU.h"
 #include "QnUserDataU.h"
 #include "TextFileExtsU.h"
@@ -47,10 +49,13 @@ TQnApp::TQnApp() : FAppName(QnAppName()) {
   // The model reaches the application through its services; the object
   // lives until the library unloads, so the model holds it without owning.
   SetQnAppServices(std::shared_ptr<IQnAppServices>(this, [](IQnAppServices*) {}));
+  // The index document of a folder export is the outline report.
+  TPrjOutlineRptExporterMSWord::InstallAsIndexExporter([this] { return GetPrjOutlineRptTemplateFileName(); });
 }
 
 TQnApp::~TQnApp() {
   if (QnAppServices().get() == this) SetQnAppServices(nullptr);
+  SetIndexExporterFactory(nullptr);
   FUserData.reset();
   FPrjOperator.reset();
 }

@@ -80,8 +80,9 @@ public:
   // corrupt it). The copy is written beside the target and renamed into
   // place, so a failure leaves the old copy whole.
   QString GetUserManualFileName() const;
-  // The outline report's template in the all-users folder; raises "Missing
-  // file: " and the path when it is not there.
+  // The outline report's template in the all-users folder: the ".docx",
+  // else the ".doc", else our ".docx" written there through the host's Word;
+  // raises "Missing file: " and the ".docx" path when there is none.
   QString GetPrjOutlineRptTemplateFileName() const;
   // No help file: empty.
   QString GetChmHelpFileName() const { return {}; }

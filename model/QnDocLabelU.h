@@ -7,6 +7,7 @@
 class TQnDocLabel {
 public:
   TQnDocLabel(qint32 aId, const QString& aName) : LabelId(aId), LabelName(aName) {}
+  qint32 Id() const { return LabelId; }
   const QString& Name() const { return LabelName; }
 
   qint32 LabelId;

@@ -7,6 +7,7 @@
 class TQnDocStatus {
 public:
   TQnDocStatus(qint32 aId, const QString& aName) : StatusId(aId), StatusName(aName) {}
+  qint32 Id() const { return StatusId; }
   const QString& Name() const { return StatusName; }
 
   qint32 StatusId;

@@ -43,6 +43,14 @@ public:
     return FItems[size_t(aIdx)]->Name();
   }
 
+  // The name of the entry with that id, or empty text when none has it (ids
+  // and list positions part ways once an entry is removed).
+  QString GetNameById(qint32 aId) const {
+    for (const auto& item : FItems)
+      if (item->Id() == aId) return item->Name();
+    return {};
+  }
+
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 

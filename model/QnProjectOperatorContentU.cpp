@@ -61,13 +61,6 @@ QString hintLine(const QString& aLabel, const QString& aValue) {
   return aLabel.rightJustified(cHintLabelWidth - 2) + QStringLiteral(": ") + aValue;
 }
 
-template <typename TList, typename TGetId>
-QString nameById(const TList& aList, qint32 aId, TGetId aGetId) {
-  for (const auto& item : aList)
-    if (aGetId(*item) == aId) return item->Name();
-  return {};
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- conversions
@@ -289,10 +282,8 @@ QString TQnProjectOperator::GetDocSumarryForHintWindow(TQnProject* aPrj, TQnDoc*
   QStringList lines;
   lines << hintLine(QStringLiteral("Words/Target"), words);
   // By id: list positions and ids part ways once an entry is removed.
-  lines << hintLine(QStringLiteral("Label"),
-                    nameById(aPrj->LabelList(), aDoc->LabelId(), [](const TQnDocLabel& l) { return l.LabelId; }));
-  lines << hintLine(QStringLiteral("Status"), nameById(aPrj->StatusList(), aDoc->StatusId(),
-                                                       [](const TQnDocStatus& s) { return s.StatusId; }));
+  lines << hintLine(QStringLiteral("Label"), aPrj->LabelList().GetNameById(aDoc->LabelId()));
+  lines << hintLine(QStringLiteral("Status"), aPrj->StatusList().GetNameById(aDoc->StatusId()));
   QString tags;
   if (aPrj->Db()) tags = aPrj->Db()->ReadDocTagNames(aDoc->DocId(), QStringLiteral(","));
   if (!tags.isEmpty()) lines << hintLine(QStringLiteral("Tags"), tags);

@@ -632,6 +632,11 @@ public:
   virtual ~Tables() = default;
   virtual int Count() = 0;
   virtual TablePtr Item(int index) = 0;
+  // A new empty table of NumRows x NumColumns in the main text, with single
+  // borders and columns of equal width. It replaces the range's text and
+  // stands before the paragraph holding the range's start (a paragraph
+  // split there first when the range starts inside it).
+  virtual TablePtr Add(RangePtr Range, int NumRows, int NumColumns) = 0;
 };
 
 class Table {

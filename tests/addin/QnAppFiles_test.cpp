@@ -1,4 +1,5 @@
 #include "AddinTestSupport.h"
+#include "PrjOutlineRptExporterMSWordU.h"
 #include "QnAppSettingsU.h"
 #include "QnAppU.h"
 #include "QnGlobalU.h"
@@ -68,8 +69,10 @@ TEST_F(AddinTest, ProjectTemplatesAreTheQntmplFilesOfTheFolder) {
 
 TEST_F(AddinTest, OutlineReportTemplateMissingRaisesWithItsPath) {
   TQnApp* app = QnApp();
-  const QString file = CommonFolder() + "/Project Outline Report.doc";
+  // Without Word the missing template cannot be written.
+  const QString file = CommonFolder() + "/Project Outline Report.docx";
   QFile::remove(file);
+  QFile::remove(CommonFolder() + "/Project Outline Report.doc");
   try {
     app->GetPrjOutlineRptTemplateFileName();
     FAIL() << "no exception";
@@ -78,6 +81,11 @@ TEST_F(AddinTest, OutlineReportTemplateMissingRaisesWithItsPath) {
   }
   qntest::WriteFile(file, "template");
   EXPECT_EQ(app->GetPrjOutlineRptTemplateFileName(), file);
+}
+
+TEST_F(AddinTest, TheFolderExportsIndexIsTheOutlineReport) {
+  QnApp();
+  EXPECT_NE(dynamic_cast<TPrjOutlineRptExporterMSWord*>(NewIndexExporter().get()), nullptr);
 }
 
 TEST_F(AddinTest, VersionIsTheLibrarysOwnInFourNumbers) {

@@ -50,15 +50,18 @@ TEST(EnglishDateTimeTest, UnreadableTextGivesZero) {
     EXPECT_EQ(word::EnglishStrToDateTime(text), 0) << text;
 }
 
-TEST(OutlineReportTemplateTest, MissingTemplateNamesItsPath) {
+TEST(OutlineReportTemplateTest, DocxBeforeDocAndWithoutWordAMissingOneNamesTheDocx) {
   QTemporaryDir dir;
-  const QString file = dir.filePath("Project Outline Report.doc");
+  const QString docx = dir.filePath("Project Outline Report.docx");
+  const QString doc = dir.filePath("Project Outline Report.doc");
   try {
     word::GetPrjOutlineRptTemplateFileName(dir.path());
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Missing file: " + file);
+    EXPECT_EQ(e.Message(), "Missing file: " + docx);
   }
-  qntest::WriteFile(file, "doc");
-  EXPECT_EQ(word::GetPrjOutlineRptTemplateFileName(dir.path()), file);
+  qntest::WriteFile(doc, "doc");
+  EXPECT_EQ(word::GetPrjOutlineRptTemplateFileName(dir.path()), doc);
+  qntest::WriteFile(docx, "docx");
+  EXPECT_EQ(word::GetPrjOutlineRptTemplateFileName(dir.path()), docx);
 }

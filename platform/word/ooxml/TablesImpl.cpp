@@ -3,7 +3,9 @@
 #include "DocumentImpl.h"
 #include "SchemaOrder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace word::ooxml {
 
@@ -70,9 +72,77 @@ void EmptyCell(pugi::xml_node tc) {
   for (pugi::xml_node c : drop) tc.remove_child(c);
 }
 
+// The width the columns of a new table share (twips): the text width of an
+// A4 or Letter page with the blank document's margins.
+constexpr int cNewTableWidth = 9000;
+
+// A new w:tbl of rows x columns, single borders, equal columns, each cell
+// one empty paragraph.
+void BuildTable(pugi::xml_node tbl, int rows, int columns) {
+  pugi::xml_node pr = tbl.append_child("w:tblPr");
+  pugi::xml_node w = pr.append_child("w:tblW");
+  w.append_attribute("w:w") = "0";
+  w.append_attribute("w:type") = "auto";
+  pugi::xml_node borders = pr.append_child("w:tblBorders");
+  for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+    pugi::xml_node b = borders.append_child(side);
+    b.append_attribute("w:val") = "single";
+    b.append_attribute("w:sz") = "4";
+    b.append_attribute("w:space") = "0";
+    b.append_attribute("w:color") = "auto";
+  }
+  pugi::xml_node look = pr.append_child("w:tblLook");
+  look.append_attribute("w:val") = "04A0";
+  const std::string width = std::to_string(cNewTableWidth / columns);
+  pugi::xml_node grid = tbl.append_child("w:tblGrid");
+  for (int c = 0; c < columns; ++c) grid.append_child("w:gridCol").append_attribute("w:w") = width.c_str();
+  for (int r = 0; r < rows; ++r) {
+    pugi::xml_node tr = tbl.append_child("w:tr");
+    for (int c = 0; c < columns; ++c) {
+      pugi::xml_node tc = tr.append_child("w:tc");
+      pugi::xml_node tcw = tc.append_child("w:tcPr").append_child("w:tcW");
+      tcw.append_attribute("w:w") = width.c_str();
+      tcw.append_attribute("w:type") = "dxa";
+      tc.append_child("w:p");
+    }
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- tables
+
+TablePtr TablesImpl::Add(RangePtr Range, int NumRows, int NumColumns) {
+  FDoc->S();
+  if (!Range || Range->Document() != FDoc)
+    throw WordError(WordError::CommandFailed, QStringLiteral("Tables.Add needs a range of this document."));
+  if (Range->StoryType() != wd::wdMainTextStory)
+    throw WordError(WordError::NotAvailable, QStringLiteral("Tables can only be added to the main text."));
+  if (NumRows < 1 || NumColumns < 1 || NumColumns > 63)
+    throw WordError(WordError::BadIndex, QStringLiteral("Tables.Add: the number must be between 1 and 63."));
+  // Refused before the range's text goes, so a refusal changes nothing.
+  if (Range->Information(wd::wdWithInTable).toBool())
+    throw WordError(WordError::NotAvailable, QStringLiteral("Tables.Add: a table cannot be added inside a table."));
+  if (Range->Start() < Range->End()) Range->SetText(QString());
+  int at = Range->Start();
+  if (FDoc->Index().Locate(std::min(at, FDoc->Index().Length() - 1)).second > 0) {
+    // Inside a paragraph: the table goes between its two halves.
+    FDoc->MakeRange(at, at)->InsertParagraphAfter();
+    ++at;
+  }
+  FDoc->Edit(nullptr, [&](StoryIndex& ix) {
+    const int k = ix.Locate(std::min(at, ix.Length() - 1)).first;
+    const pugi::xml_node p = ix.Entry(k).node;
+    pugi::xml_node tbl = p.parent().insert_child_before("w:tbl", p);
+    BuildTable(tbl, NumRows, NumColumns);
+    const int x = ix.StartOf(k);
+    const int before = ix.Length();
+    ix.Replace(k, 0, WalkBlocks(tbl, tbl, 0));
+    return EditSpan{x, 0, ix.Length() - before};
+  });
+  // The table's first cell now starts at the position.
+  return std::make_shared<TableImpl>(FDoc, FDoc->Index().NewAnchor(at, at));
+}
 
 int TablesImpl::Count() { return int(Children(FDoc->Index().Body(), "w:tbl").size()); }
 

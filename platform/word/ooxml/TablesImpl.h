@@ -15,6 +15,7 @@ public:
   explicit TablesImpl(std::shared_ptr<DocumentImpl> doc) : FDoc(std::move(doc)) {}
   int Count() override;
   TablePtr Item(int index) override;
+  TablePtr Add(RangePtr Range, int NumRows, int NumColumns) override;
 
 private:
   std::shared_ptr<DocumentImpl> FDoc;

@@ -45,7 +45,22 @@ out = {
   "sections": len(d.sections),
   "tables": len(d.tables),
   "styles": [s.name for s in d.styles],
+  "cells": [],
 }
+from docx.oxml.ns import qn
+def cell_view(tc):
+  text = "\n".join("".join(t.text or "" for t in p.iter(qn("w:t"))) for p in tc.iter(qn("w:p")))
+  colors, links = [], []
+  for r in tc.iter(qn("w:r")):
+    if not any(True for _ in r.iter(qn("w:t"))): continue
+    c = r.find(qn("w:rPr") + "/" + qn("w:color"))
+    colors.append(c.get(qn("w:val")) if c is not None else "")
+  for h in tc.iter(qn("w:hyperlink")):
+    rid = h.get(qn("r:id"))
+    if rid: links.append(d.part.rels[rid].target_ref)
+  return {"text": text, "colors": colors, "links": links}
+for t in d.tables:
+  out["cells"].append([[cell_view(tc) for tc in tr.iter(qn("w:tc"))] for tr in t._tbl.iter(qn("w:tr"))])
 print(json.dumps(out))
 )PY";
 

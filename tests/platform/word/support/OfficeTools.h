@@ -76,7 +76,10 @@ QStringList Models(const QStringList& inputs, QString* error = nullptr, bool mar
 
 namespace pythondocx {
 // python-docx's reading of a document: {"paragraphs": [{"text", "style"}],
-// "sections": n, "tables": n, "styles": [names]}; an empty object and the
+// "sections": n, "tables": n, "styles": [names], "cells": [per table, its
+// rows of cells {"text" (paragraphs joined by "\n"), "colors" (w:color of
+// each run with text, "" without), "links" (link targets)}]}; an empty
+// object and the
 // error in *error on failure.
 QJsonObject View(const QString& docx, QString* error = nullptr);
 }  // namespace pythondocx
