@@ -48,6 +48,13 @@ com::HRESULT UnregisterServer() { return Server().RegisterAsConfigured(false); }
 
 bool gPausedCrashReports = false;
 
+// The application object's hand-over as it was before L5 (made on first use:
+// the load steps run before dynamic initialisers).
+TQnAppRegistrations& PreviousRegistrations() {
+  static TQnAppRegistrations previous;
+  return previous;
+}
+
 struct TLoadStep {
   const char* name;
   std::function<void()> load;
@@ -103,16 +110,18 @@ const std::array<TLoadStep, 8>& Steps() {
       {"L5",
        [] {
          inkharbor::RegisterInterimPaneClasses(LibraryTag());
-         TQnAppRegistrations hand;
-         // The tabs layer's RegisterTabKinds is handed over here once the
-         // tab-kind registry exists.
+         // What the application object registers when it is made: the
+         // importers stay as the application object has them; the tabs
+         // layer's RegisterTabKinds is handed over here once the tab-kind
+         // registry exists.
+         TQnAppRegistrations hand = SetQnAppRegistrations({});
+         PreviousRegistrations() = hand;
          hand.RegisterTabWindowClasses = {};
-         // The Word services' RegisterQnDocImporterClasses goes here.
-         hand.RegisterImporterClasses = {};
          SetQnAppRegistrations(hand);
        },
        [] {
-         SetQnAppRegistrations({});
+         SetQnAppRegistrations(PreviousRegistrations());
+         PreviousRegistrations() = {};
          addin::PaneClassRegistry::UnregisterAll(LibraryTag());
        }},
       {"L6", [] { AppSpecificClassesProvider(); },
