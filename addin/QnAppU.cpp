@@ -12,6 +12,7 @@
 #include "QnProjectOperatorU.h"
 #include "QnUserDataU.h"
 #include "TextFileExtsU.h"
+#include "QnDocImportersU.h"
 #include "ZuFileUtils.h"
 #include "ZuUiUtils.h"
 
@@ -20,8 +21,9 @@
 namespace {
 
 TQnAppRegistrations& Registrations() {
-  // Empty until the add-in library's load table hands the routines over.
-  static TQnAppRegistrations registrations;
+  // The importers are the Word services', which this layer reaches; the tab
+  // kinds stay empty until the add-in library's load table hands them over.
+  static TQnAppRegistrations registrations{{}, &RegisterQnDocImporterClasses};
   return registrations;
 }
 

@@ -41,7 +41,8 @@ struct TQnAppRegistrations {
   std::function<void()> RegisterImporterClasses;
 };
 // Replaces the hand-over for the next application object made; returns the
-// previous one. Until the library sets it, both are empty.
+// previous one. Until the library sets it, the importers are the Word
+// services' four and the tab kinds are empty.
 TQnAppRegistrations SetQnAppRegistrations(TQnAppRegistrations aRegistrations);
 
 class TQnApp final : public IQnAppServices {

@@ -56,7 +56,8 @@ TProcessItem* FindWindowlessProcess(const TProcessCollection& aProcesses, const 
     TProcessItem& p = aProcesses.Items(i);
     if (p.ProcessID() == aOwnPid || p.OwnerUid() != aOwnUid || p.HasEnded()) continue;
     if (!sameExecutable(p, aExeName)) continue;
-    if (windows->VisibleWindowCount(p.ProcessID()) > 0) continue;
+    // Only a process the query can see without windows counts.
+    if (windows->VisibleWindowCount(p.ProcessID()) != 0) continue;
     return &p;
   }
   return nullptr;

@@ -20,7 +20,8 @@ QString UserNameOfUid(qint64 aUid);
 // away mode is refused, asks without it.
 void SetKeepAwake(bool aRelease);
 
-// Finds the first process of aExeName that shows no visible window and,
+// Finds the first process of aExeName that the process-window query sees
+// without a visible window (one it cannot see never counts) and,
 // with aTerminate, ends it: True when ended (or, without aTerminate, when
 // found), EOSError when the system refuses the kill, False when none. Only
 // the current user's processes are considered, never the own one; a name

@@ -182,7 +182,11 @@ QString TMSWordHelper::WordMainWindowClassName() { return QStringLiteral("OpusAp
 // ------------------------------------------------------------ file types
 
 QString TMSWordHelper::GetWordDocDefaultExt(const ApplicationPtr& aWordApp, bool aIncludeDot) {
-  const QString ext = MajorVersion(GetWordVerNumber(aWordApp)) >= 12 ? QStringLiteral("docx") : QStringLiteral("doc");
+  return WordDocDefaultExtOfVersion(GetWordVerNumber(aWordApp), aIncludeDot);
+}
+
+QString TMSWordHelper::WordDocDefaultExtOfVersion(float aVerNum, bool aIncludeDot) {
+  const QString ext = MajorVersion(aVerNum) >= 12 ? QStringLiteral("docx") : QStringLiteral("doc");
   return aIncludeDot ? QLatin1Char('.') + ext : ext;
 }
 
@@ -201,14 +205,17 @@ int TMSWordHelper::GetWordAPISaveAsFormat_ByFileExt(const QString& aFileExt, con
   if (ext == QLatin1String(".doc")) return wd::wdFormatDocument;
   if (ext == QLatin1String(".rtf")) return wd::wdFormatRTF;
   if (ext == QLatin1String(".txt")) return wd::wdFormatUnicodeText;
+  if (!aWordApp) return -1;  // no Word to ask for its converters
   const FileConverterPtr c = FindConverter(aWordApp, aFileExt, true);
   return c ? c->SaveFormat() : -1;
 }
 
-bool TMSWordHelper::WordSupportFileType(const ApplicationPtr& aWordApp, const QString& aFileExt, bool aCheckSaving) {
+bool TMSWordHelper::WordSupportFileType(const ApplicationPtr& aWordApp, const QString& aFileExt, bool aCheckSaving,
+                                        bool aKnownTypesFirst) {
   // Exact spelling only: other cases are left to Word's converter list.
-  for (const char* known : {".doc", ".docx", ".rtf", ".txt"})
-    if (aFileExt == QLatin1String(known)) return true;
+  if (aKnownTypesFirst)
+    for (const char* known : {".doc", ".docx", ".rtf", ".txt"})
+      if (aFileExt == QLatin1String(known)) return true;
   return FindConverter(aWordApp, aFileExt, aCheckSaving) != nullptr;
 }
 
@@ -251,12 +258,20 @@ OpenArgs TMSWordHelper::OpenDocArgs(const QString& aFilePath, const QString& aDo
 DocumentPtr TMSWordHelper::OpenDoc(const ApplicationPtr& aWordApp, const QString& aFilePath,
                                    const QString& aDocPassword, bool aShowWordDocWindow, bool aReadOnly,
                                    bool aForceUseOldOpenApi, int aTotalRetry, int aSleepMs) {
+  return OpenDocForVersion(gInstalledWordVersion, aWordApp, aFilePath, aDocPassword, aShowWordDocWindow, aReadOnly,
+                           aForceUseOldOpenApi, aTotalRetry, aSleepMs);
+}
+
+DocumentPtr TMSWordHelper::OpenDocForVersion(float aInstalledVer, const ApplicationPtr& aWordApp,
+                                             const QString& aFilePath, const QString& aDocPassword,
+                                             bool aShowWordDocWindow, bool aReadOnly, bool aForceUseOldOpenApi,
+                                             int aTotalRetry, int aSleepMs) {
   DocumentPtr result;
   TZuRetryExec::RetryExec(
       [&] {
         const OpenArgs args = OpenDocArgs(aFilePath, aDocPassword, aShowWordDocWindow, aReadOnly);
         const DocumentsPtr docs = aWordApp->Documents();
-        const bool noRepairDialog = !aForceUseOldOpenApi && gInstalledWordVersion >= 12.0f;
+        const bool noRepairDialog = !aForceUseOldOpenApi && aInstalledVer >= 12.0f;
         result = noRepairDialog ? docs->OpenNoRepairDialog(args) : docs->Open(args);
       },
       nullptr, aTotalRetry, aSleepMs, QStringLiteral("; "));
@@ -345,6 +360,11 @@ bool TMSWordHelper::ConvertFile(const QString& aSrcFile, const QString& aTargetF
 }
 
 bool TMSWordHelper::CreateEmptyDocFile(const ApplicationPtr& aWordApp, const QString& aFileName) {
+  return CreateEmptyDocFile(aWordApp, aFileName, 1, 0);
+}
+
+bool TMSWordHelper::CreateEmptyDocFile(const ApplicationPtr& aWordApp, const QString& aFileName, int aTotalRetry,
+                                       int aSleepMs) {
   DocumentPtr doc;
   try {
     AddArgs add;
@@ -357,7 +377,7 @@ bool TMSWordHelper::CreateEmptyDocFile(const ApplicationPtr& aWordApp, const QSt
     save.FileFormat = GetWordAPISaveAsFormat_ByCurrWordVer(aWordApp);
     save.LockComments = false;
     save.AddToRecentFiles = false;
-    doc->SaveAs(save);
+    TZuRetryExec::RetryExec([&] { doc->SaveAs(save); }, nullptr, aTotalRetry, aSleepMs, QStringLiteral("; "));
   } catch (const EOleException&) {
     // The file's existence below tells the caller.
   }
@@ -470,7 +490,9 @@ void TMSWordHelper::LoadBibliographyFromDoc(const ApplicationPtr& aWordApp, cons
                                             const QString& aSrcFile) {
   if (MajorVersion(GetWordVerNumber(aWordApp)) < 12) return;
   TWordSession::WithHiddenDoc(aWordApp, aSrcFile, [&](const DocumentPtr& src) {
-    const SourcesPtr sources = src->Bibliography()->Sources();
+    const BibliographyPtr bib = src->Bibliography();
+    const SourcesPtr sources = bib ? bib->Sources() : nullptr;
+    if (!sources) return false;
     const int count = sources->Count();
     for (int i = 1; i <= count; ++i) {
       try {

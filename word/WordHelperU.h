@@ -78,11 +78,16 @@ public:
 
   // ------------------------------------------------------------ file types
   static QString GetWordDocDefaultExt(const word::ApplicationPtr& aWordApp, bool aIncludeDot);
+  // The same for a version number: "docx" from version 12 on, else "doc".
+  static QString WordDocDefaultExtOfVersion(float aVerNum, bool aIncludeDot);
   static QString GetWordTemplateFileDefaultExt(const word::ApplicationPtr& aWordApp, bool aIncludeDot);
   static int GetWordAPISaveAsFormat_ByCurrWordVer(const word::ApplicationPtr& aWordApp);
   // -1 when neither the built-in list nor Word's converters know the extension.
   static int GetWordAPISaveAsFormat_ByFileExt(const QString& aFileExt, const word::ApplicationPtr& aWordApp);
-  static bool WordSupportFileType(const word::ApplicationPtr& aWordApp, const QString& aFileExt, bool aCheckSaving);
+  // ".doc", ".docx", ".rtf" and ".txt" are known without asking Word unless
+  // !aKnownTypesFirst; then only Word's converter list decides.
+  static bool WordSupportFileType(const word::ApplicationPtr& aWordApp, const QString& aFileExt, bool aCheckSaving,
+                                  bool aKnownTypesFirst = true);
   static bool CanWordOpenFileType(const word::ApplicationPtr& aWordApp, const QString& aFileExt);
   static bool CanWordSaveFileType(const word::ApplicationPtr& aWordApp, const QString& aFileExt);
   static TFileExtDescArray GetWordSupportedFileTypeList(const word::ApplicationPtr& aWordApp);
@@ -103,6 +108,11 @@ public:
   static word::DocumentPtr OpenDoc(const word::ApplicationPtr& aWordApp, const QString& aFilePath,
                                    const QString& aDocPassword, bool aShowWordDocWindow, bool aReadOnly,
                                    bool aForceUseOldOpenApi = false, int aTotalRetry = 6, int aSleepMs = 500);
+  // OpenDoc with the open call chosen by the given installed version.
+  static word::DocumentPtr OpenDocForVersion(float aInstalledVer, const word::ApplicationPtr& aWordApp,
+                                             const QString& aFilePath, const QString& aDocPassword,
+                                             bool aShowWordDocWindow, bool aReadOnly, bool aForceUseOldOpenApi,
+                                             int aTotalRetry, int aSleepMs);
   static word::DocumentPtr OpenDocAsInterface(const word::ApplicationPtr& aWordApp, const QString& aFilePath,
                                               const QString& aDocPassword, bool aShowWordDocWindow, bool aReadOnly,
                                               bool aForceUseOldOpenApi = false, int aTotalRetry = 6,
@@ -121,6 +131,9 @@ public:
                           word::ApplicationPtr aWordApp, bool aCopySrcFileFirst, bool aShowConversionDlg,
                           TQnDoc* aQnDoc);
   static bool CreateEmptyDocFile(const word::ApplicationPtr& aWordApp, const QString& aFileName);
+  // The same with the save retried (aTotalRetry tries, aSleepMs apart).
+  static bool CreateEmptyDocFile(const word::ApplicationPtr& aWordApp, const QString& aFileName, int aTotalRetry,
+                                 int aSleepMs);
   static bool EmptyDoc(const word::DocumentPtr& aWordDoc);
   static bool EmptyDocHeadersFooters(const word::DocumentPtr& aWordDoc);
   static bool LockDocument(const word::DocumentPtr& aWordDoc, bool aLock);

@@ -15,7 +15,7 @@ ProcessWindows::ProcessWindows(const HostSite* site, std::shared_ptr<qn::IProces
 bool ProcessWindows::own(qint64 pid) const { return pid == QCoreApplication::applicationPid(); }
 
 int ProcessWindows::VisibleWindowCount(qint64 aPid) {
-  if (!own(aPid)) return FPrevious ? FPrevious->VisibleWindowCount(aPid) : 0;
+  if (!own(aPid)) return FPrevious ? FPrevious->VisibleWindowCount(aPid) : qn::kUnknownWindowCount;
   int n = 0;
   for (FrameWindow* f : FSite->Frames())
     if (f->isVisible()) ++n;

@@ -8,7 +8,7 @@ namespace {
 
 class TNoWindows : public IProcessWindowQuery {
 public:
-  int VisibleWindowCount(qint64) override { return 0; }
+  int VisibleWindowCount(qint64) override { return kUnknownWindowCount; }
   int PostCloseToTopLevelWindows(qint64) override { return 0; }
 };
 

@@ -1,7 +1,7 @@
 // Which processes show windows, and asking a process's windows to close.
 // Nothing on this platform answers that for other programs; the Word
 // stand-in host installs an answer for its own instances. Until somebody
-// does, no process has a window.
+// does, every process is one the query cannot see (kUnknownWindowCount).
 #pragma once
 
 #include <QtGlobal>
@@ -10,10 +10,15 @@
 
 namespace qn {
 
+// VisibleWindowCount of a process the query cannot see: such a process is
+// never taken for one without windows (a working program would be ended).
+inline constexpr int kUnknownWindowCount = -1;
+
 class IProcessWindowQuery {
 public:
   virtual ~IProcessWindowQuery() = default;
-  // Visible top-level windows of the process, over all its threads.
+  // Visible top-level windows of the process, over all its threads;
+  // kUnknownWindowCount when the query cannot see the process.
   virtual int VisibleWindowCount(qint64 aPid) = 0;
   // Asks every top-level window of the process to close; returns how many
   // were asked.

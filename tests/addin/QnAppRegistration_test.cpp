@@ -2,6 +2,7 @@
 #include "GlobalModule.h"
 #include "QnAppServicesU.h"
 #include "QnAppU.h"
+#include "QnDocImporterClassListU.h"
 
 #include <QGuiApplication>
 #include <QToolTip>
@@ -48,6 +49,20 @@ TEST_F(QnAppRegistrationTest, MakingTheGlobalModuleMakesTheApplicationObject) {
 TEST_F(QnAppRegistrationTest, EmptyHandOverIsSkipped) {
   SetQnAppRegistrations({});
   EXPECT_NO_THROW(QnApp());
+}
+
+TEST_F(QnAppRegistrationTest, WithoutAHandOverTheWordServicesImportersAreRegistered) {
+  SetQnAppRegistrations(FPrevious);  // what the layer starts with
+  TQnDocImporterClassList::FreeInstance();
+  QnApp();
+  const TQnImportOptions options;
+  const TQnDocImporterClass* text = TQnDocImporterClassList::Instance().GetImporterClass("notes.md", options);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Name, QStringLiteral("TTextFileImporter"));
+  const TQnDocImporterClass* any = TQnDocImporterClassList::Instance().GetImporterClass("photo.png", options);
+  ASSERT_NE(any, nullptr);
+  EXPECT_EQ(any->Name, QStringLiteral("TNoConversionImporter"));
+  TQnDocImporterClassList::FreeInstance();
 }
 
 TEST_F(QnAppRegistrationTest, TheObjectServesTheModelWhileItLives) {

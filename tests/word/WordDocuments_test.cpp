@@ -204,11 +204,7 @@ TEST_F(WordDocumentsTest, ConvertingToRtfKeepsTheTextForLibreOffice) {
   const QString target = Path(QStringLiteral("out.rtf"));
   // No format given: RTF.
   ASSERT_TRUE(TMSWordHelper::ConvertFile(src, target, std::nullopt, withConverter, false, false, nullptr));
-  QString error;
-  const QStringList texts = wordtest::libreoffice::Texts({src, target}, &error);
-  ASSERT_EQ(texts.size(), 2) << error.toStdString();
-  EXPECT_EQ(texts[1], texts[0]);
-  EXPECT_TRUE(texts[1].contains(QStringLiteral("Second line")));
+  wordtest::ExpectSameTextForLibreOffice(src, target, QStringLiteral("Second line"));
 }
 
 TEST_F(WordDocumentsTest, Word2003UsesDocAndHasNoBibliography) {

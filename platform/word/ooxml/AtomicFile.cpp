@@ -52,13 +52,14 @@ QString SaveTargetPath(const QString& path) {
   return dir + QLatin1Char('/') + fi.fileName();
 }
 
-void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+namespace {
+void WriteBytes(const QString& path, const QByteArray& bytes, bool charge) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) throw WordError(WordError::SaveFailed, ErrnoText(errno));
   qint64 done = 0;
   while (done < bytes.size()) {
     const qint64 chunk = std::min<qint64>(bytes.size() - done, 1 << 20);
-    if (!ChargeSaveBytes(chunk)) {
+    if (charge && !ChargeSaveBytes(chunk)) {
       ::close(fd);
       throw WordError(WordError::SaveFailed, ErrnoText(EIO));
     }
@@ -73,6 +74,11 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
   }
   if (::close(fd) != 0) throw WordError(WordError::SaveFailed, ErrnoText(errno));
 }
+}  // namespace
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) { WriteBytes(path, bytes, true); }
+
+void WriteWholeFile(const QString& path, const QByteArray& bytes) { WriteBytes(path, bytes, false); }
 
 void AtomicReplace(const QString& target, const std::function<void(const QString&)>& writer) {
   gBytesCharged = 0;

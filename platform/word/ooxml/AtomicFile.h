@@ -34,5 +34,8 @@ void AtomicReplace(const QString& target, const std::function<void(const QString
 // Writes bytes to path through the byte budget (for writers that write
 // plain files).
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
+// The same outside the budget, for bytes already charged as they were made
+// (a zip archive built in memory).
+void WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace word::ooxml

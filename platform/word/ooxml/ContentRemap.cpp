@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace word::ooxml::remap {
 
@@ -19,6 +21,15 @@ int MapId(QHash<int, int>& map, int old, int& counter) {
 }
 
 void SetInt(pugi::xml_attribute a, int v) { a.set_value(v); }
+
+// Whether RemapIds renumbers or renames something on the element itself:
+// one hash lookup lets the common elements pass.
+bool CarriesIds(const char* name) {
+  static const std::unordered_set<std::string_view> names = {
+      "w:bookmarkStart", "w:bookmarkEnd", "w:footnoteReference", "w:endnoteReference", "w:commentRangeStart",
+      "w:commentRangeEnd", "w:commentReference", "w:id", "wp:docPr", "w:instrText", "w:fldSimple", "w:hyperlink"};
+  return names.count(std::string_view(name)) > 0 || IsRevisionElement(name);
+}
 
 }  // namespace
 
@@ -100,7 +111,9 @@ void RemapIds(MergeState& st, pugi::xml_node subtree) {
   };
   ForEachElement(subtree, [&](pugi::xml_node n) {
     const char* name = n.name();
-    if (Is(n, "w:bookmarkStart")) {
+    if (!CarriesIds(name)) {
+      // most elements: only the paragraph id below
+    } else if (Is(n, "w:bookmarkStart")) {
       const QString bm = QString::fromUtf8(n.attribute("w:name").value());
       if (st.droppedBookmarkNames.contains(bm)) {
         droppedIds.insert(n.attribute("w:id").as_int());

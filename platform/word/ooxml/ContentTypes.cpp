@@ -26,18 +26,31 @@ void ContentTypes::Clear() {
 
 pugi::xml_node ContentTypes::Root() { return FDoc.document_element(); }
 
-pugi::xml_node ContentTypes::FindOverride(const QString& part) const {
-  const QString key = partname::Key(part);
-  for (pugi::xml_node n : FDoc.document_element().children("Override"))
-    if (partname::Key(xml::Attr(n, "PartName")) == key) return n;
+namespace {
+
+// The first child `element` whose attribute equals name as partname::Key
+// compares them (ASCII letters fold), judged on the UTF-8 bytes: only ASCII
+// bytes fold there too, and no string is made per entry.
+pugi::xml_node FindByKey(const pugi::xml_node& root, const char* element, const char* attribute, const QString& name) {
+  const QByteArray key = partname::Key(name).toUtf8();
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+  for (pugi::xml_node n : root.children(element)) {
+    const char* v = n.attribute(attribute).value();
+    qsizetype i = 0;
+    while (i < key.size() && v[i] && fold(v[i]) == key[i]) ++i;
+    if (i == key.size() && !v[i]) return n;
+  }
   return {};
 }
 
+}  // namespace
+
+pugi::xml_node ContentTypes::FindOverride(const QString& part) const {
+  return FindByKey(FDoc.document_element(), "Override", "PartName", part);
+}
+
 pugi::xml_node ContentTypes::FindDefault(const QString& extension) const {
-  const QString key = partname::Key(extension);
-  for (pugi::xml_node n : FDoc.document_element().children("Default"))
-    if (partname::Key(xml::Attr(n, "Extension")) == key) return n;
-  return {};
+  return FindByKey(FDoc.document_element(), "Default", "Extension", extension);
 }
 
 QString ContentTypes::TypeOf(const QString& part) const {

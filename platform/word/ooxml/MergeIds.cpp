@@ -7,6 +7,10 @@
 
 #include <QRandomGenerator>
 
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,17 +54,20 @@ bool IsRevisionElement(const char* name) {
                                       "w:customXmlDelRangeStart", "w:customXmlDelRangeEnd",
                                       "w:customXmlMoveFromRangeStart", "w:customXmlMoveFromRangeEnd",
                                       "w:customXmlMoveToRangeStart", "w:customXmlMoveToRangeEnd"};
-  for (const char* n : names)
-    if (std::strcmp(name, n) == 0) return true;
-  return false;
+  // Asked for every element of every merge: one hash lookup instead of
+  // thirty comparisons.
+  static const std::unordered_set<std::string_view> set(std::begin(names), std::end(names));
+  return set.count(std::string_view(name)) > 0;
 }
 
 QStringList StoryParts(Package& pkg, const QString& mainPart) {
+  static const QString types[] = {rel::Type("header"), rel::Type("footer"), rel::Type("footnotes"),
+                                  rel::Type("endnotes"), rel::Type("comments")};
   QStringList out;
   for (const auto& r : pkg.Rels(mainPart).Items()) {
     if (r.external || r.targetPart.isEmpty() || !pkg.HasPart(r.targetPart)) continue;
-    for (const char* t : {"header", "footer", "footnotes", "endnotes", "comments"})
-      if (r.type == rel::Type(t) && !out.contains(r.targetPart)) out << r.targetPart;
+    for (const QString& t : types)
+      if (r.type == t && !out.contains(r.targetPart)) out << r.targetPart;
   }
   return out;
 }

@@ -16,7 +16,9 @@ namespace {
 
 using Scope = std::map<std::string, std::string>;  // prefix ("" = default) -> URI
 
-bool IsXmlns(const char* name) { return std::strncmp(name, "xmlns", 5) == 0 && (name[5] == 0 || name[5] == ':'); }
+bool IsXmlns(const char* name) {
+  return name[0] == 'x' && std::strncmp(name, "xmlns", 5) == 0 && (name[5] == 0 || name[5] == ':');
+}
 std::string DeclaredPrefix(const char* name) { return name[5] == ':' ? std::string(name + 6) : std::string(); }
 
 std::string PrefixOf(const char* qname) {
@@ -34,20 +36,6 @@ bool IsCanonicalPrefixName(const std::string& p) {
   return false;
 }
 
-// Whether an element's declarations need rewriting.
-bool DeclarationsNeedWork(const pugi::xml_node& node, bool isRoot) {
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-    if (!IsXmlns(a.name())) continue;
-    const std::string p = DeclaredPrefix(a.name());
-    const char* canon = CanonicalPrefixOf(a.value());
-    if (canon) {
-      if (!isRoot || p != canon) return true;
-    } else if (IsCanonicalPrefixName(p)) {
-      return true;  // our prefix bound to a foreign namespace
-    }
-  }
-  return false;
-}
 
 // Whether the part needs rewriting at all (the common case is no).
 bool NeedsWork(const pugi::xml_node& root) {
@@ -207,6 +195,20 @@ private:
 };
 
 }  // namespace
+
+bool DeclarationsNeedWork(const pugi::xml_node& node, bool isRoot) {
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+    if (!IsXmlns(a.name())) continue;
+    const std::string p = DeclaredPrefix(a.name());
+    const char* canon = CanonicalPrefixOf(a.value());
+    if (canon) {
+      if (!isRoot || p != canon) return true;
+    } else if (IsCanonicalPrefixName(p)) {
+      return true;  // our prefix bound to a foreign namespace
+    }
+  }
+  return false;
+}
 
 bool MakePrefixesCanonical(pugi::xml_document& doc) {
   pugi::xml_node root = doc.document_element();

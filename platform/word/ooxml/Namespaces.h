@@ -15,4 +15,9 @@ namespace word::ooxml {
 // Returns whether anything was renamed.
 bool MakePrefixesCanonical(pugi::xml_document& doc);
 
+// Whether the declarations on one element (the part's root when isRoot)
+// call for MakePrefixesCanonical: a walk that visits every element anyway
+// asks this instead of walking the part again.
+bool DeclarationsNeedWork(const pugi::xml_node& node, bool isRoot);
+
 }  // namespace word::ooxml

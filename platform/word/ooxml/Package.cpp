@@ -7,8 +7,6 @@
 #include "XmlNames.h"
 #include "ZipArchive.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -246,9 +244,11 @@ Relationships& Package::Rels(const QString& source) {
 
 QString Package::MainPart(bool* strict) {
   Relationships& rels = Rels(QStringLiteral("/"));
+  const QString transitionalType = rel::Type("officeDocument");
+  const QString strictType = QLatin1String(rel::strictBase) + QStringLiteral("officeDocument");
   for (const auto& r : rels.Items()) {
-    const bool transitional = r.type == rel::Type("officeDocument");
-    const bool isStrict = r.type == QLatin1String(rel::strictBase) + QStringLiteral("officeDocument");
+    const bool transitional = r.type == transitionalType;
+    const bool isStrict = r.type == strictType;
     if (!transitional && !isStrict) continue;
     if (strict) *strict = isStrict;
     return r.external ? QString() : r.targetPart;
@@ -293,7 +293,7 @@ void Package::PrepareRelsParts() {
   }
 }
 
-void Package::WriteArchive(const QString& path) {
+QByteArray Package::WriteArchive(const QString& path) {
   ZipWriter w(path);
   auto write = [&](const Part& p) {
     const QString entry = partname::ToEntry(p.name);
@@ -314,6 +314,7 @@ void Package::WriteArchive(const QString& path) {
     write(*p);
   }
   w.Close();
+  return w.Bytes();
 }
 
 void Package::Reopen(const QString& path) {
@@ -351,14 +352,7 @@ void Package::SaveTo(const QString& path) {
 
 QByteArray Package::SaveToBytes() {
   PrepareRelsParts();
-  QTemporaryDir dir;  // owner-only
-  if (!dir.isValid()) throw WordError(WordError::SaveFailed, QStringLiteral("no temporary folder"));
-  const QString path = dir.filePath(QStringLiteral("package.zip"));
-  QFile(path).open(QIODevice::WriteOnly);
-  WriteArchive(path);
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw WordError(WordError::SaveFailed, f.errorString());
-  return f.readAll();
+  return WriteArchive(QString());
 }
 
 }  // namespace word::ooxml

@@ -110,7 +110,8 @@ private:
   void CountXml(Part& p);
   [[noreturn]] void RaiseDamaged(const QString& why) const;
   void PrepareRelsParts();
-  void WriteArchive(const QString& path);
+  // Writes the archive to path ("" for none) and returns its bytes.
+  QByteArray WriteArchive(const QString& path);
   void Reopen(const QString& path);
 
   std::unique_ptr<ZipReader> FZip;

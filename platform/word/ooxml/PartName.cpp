@@ -9,10 +9,19 @@ QString FromEntry(const QString& entry) { return QLatin1Char('/') + entry; }
 
 QString ToEntry(const QString& part) { return part.startsWith(QLatin1Char('/')) ? part.mid(1) : part; }
 
+// Names are nearly always lower case already: those are returned shared,
+// without a copy; only ASCII letters fold.
 QString Key(const QString& part) {
+  auto upper = [](char16_t u) { return u >= u'A' && u <= u'Z'; };
+  const QChar* d = part.constData();
+  const qsizetype n = part.size();
+  qsizetype i = 0;
+  while (i < n && !upper(d[i].unicode())) ++i;
+  if (i == n) return part;
   QString k = part;
-  for (QChar& c : k)
-    if (c.unicode() < 128) c = c.toLower();
+  QChar* o = k.data();
+  for (; i < n; ++i)
+    if (upper(o[i].unicode())) o[i] = QChar(char16_t(o[i].unicode() + (u'a' - u'A')));
   return k;
 }
 
@@ -39,7 +48,7 @@ QString SourceOfRels(const QString& relsPart) {
 }
 
 QString Resolve(const QString& source, const QString& target) {
-  QString t = QUrl::fromPercentEncoding(target.toUtf8());
+  QString t = target.contains(QLatin1Char('%')) ? QUrl::fromPercentEncoding(target.toUtf8()) : target;
   const int hash = t.indexOf(QLatin1Char('#'));
   if (hash >= 0) t.truncate(hash);
   const QString full = t.startsWith(QLatin1Char('/')) ? t : Folder(source.isEmpty() ? QStringLiteral("/") : source) + t;

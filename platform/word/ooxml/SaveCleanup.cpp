@@ -10,6 +10,9 @@
 #include <QHash>
 
 #include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace word::ooxml {
@@ -52,17 +55,28 @@ Scan ScanDocument(Package& pkg, const QString& main) {
   QSet<QString> footnoteRefs, endnoteRefs, commentRefs, numRefs;
   for (const QString& part : stories) {
     pugi::xml_node root = pkg.Dom(part).document_element();
-    QSet<QString> values;
+    // The ids of the part's content relationships not yet seen as the value
+    // of some attribute (a document that has none skips the attributes).
+    std::set<std::string, std::less<>> unseen;
+    for (const Relationship& r : pkg.Rels(part).Items())
+      if (IsContentRelType(r.type)) unseen.insert(r.id.toStdString());
     ForEachElement(root, [&](pugi::xml_node n) {
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) values.insert(QString::fromUtf8(a.value()));
-      const QString id = QString::fromUtf8(n.attribute("w:id").value());
-      if (Is(n, "w:footnoteReference")) footnoteRefs.insert(id);
-      else if (Is(n, "w:endnoteReference")) endnoteRefs.insert(id);
-      else if (Is(n, "w:commentRangeStart") || Is(n, "w:commentRangeEnd") || Is(n, "w:commentReference")) commentRefs.insert(id);
+      if (!unseen.empty())
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+          if (auto it = unseen.find(std::string_view(a.value())); it != unseen.end()) unseen.erase(it);
+      // Only w:footnoteReference, w:endnoteReference, w:comment... and
+      // w:numId count below: the third letter lets the rest pass at once.
+      const char* name = n.name();
+      if (name[0] != 'w' || name[1] != ':' || !std::strchr("fecn", name[2]) || !name[2]) return;
+      auto id = [&] { return QString::fromUtf8(n.attribute("w:id").value()); };
+      if (Is(n, "w:footnoteReference")) footnoteRefs.insert(id());
+      else if (Is(n, "w:endnoteReference")) endnoteRefs.insert(id());
+      else if (Is(n, "w:commentRangeStart") || Is(n, "w:commentRangeEnd") || Is(n, "w:commentReference")) commentRefs.insert(id());
       else if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) numRefs.insert(QString::fromUtf8(n.attribute("w:val").value()));
     });
     for (const Relationship& r : pkg.Rels(part).Items())
-      if (IsContentRelType(r.type) && !values.contains(r.id)) scan.Add(QStringLiteral("rel:%1#%2").arg(part, r.id), part);
+      if (IsContentRelType(r.type) && unseen.count(r.id.toStdString()))
+        scan.Add(QStringLiteral("rel:%1#%2").arg(part, r.id), part);
   }
   for (const QString& part : stories) {
     pugi::xml_node root = pkg.Dom(part).document_element();
@@ -78,7 +92,7 @@ Scan ScanDocument(Package& pkg, const QString& main) {
   const QString styles = pkg.RelatedPart(main, rel::Type("styles"));
   if (!styles.isEmpty() && pkg.HasPart(styles))
     ForEachElement(pkg.Dom(styles).document_element(), [&](pugi::xml_node n) {
-      if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) numRefs.insert(QString::fromUtf8(n.attribute("w:val").value()));
+      if (n.name()[0] == 'w' && Is(n, "w:numId") && Is(n.parent(), "w:numPr")) numRefs.insert(QString::fromUtf8(n.attribute("w:val").value()));
     });
   const QString numbering = pkg.RelatedPart(main, rel::Type("numbering"));
   if (!numbering.isEmpty() && pkg.HasPart(numbering)) {

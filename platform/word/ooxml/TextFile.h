@@ -1,10 +1,11 @@
 // Plain-text files: reading a .txt into paragraphs and writing the main
-// story back as text. A BOM decides the encoding (UTF-8, UTF-16 LE or BE);
-// without one, text that is valid UTF-8 is UTF-8 and anything else is
-// Windows-1252. A file is written back in the encoding it was read with.
+// story back as text. The encoding is found as the foundation finds it for
+// every outside text file (ZuTextEncodingU.h); a file is written back in the
+// encoding it was read with.
 #pragma once
 
 #include "StoryText.h"
+#include "ZuTextEncodingU.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,7 @@
 
 namespace word::ooxml::text {
 
-enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+using Encoding = TZuTextEncoding;
 
 struct Decoded {
   QString text;

@@ -34,10 +34,16 @@ void Parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& what
     throw WordError(WordError::Damaged, QStringLiteral("%1 contains a DOCTYPE, which packages may not have").arg(what));
   if (!doc.document_element())
     throw WordError(WordError::Damaged, QStringLiteral("%1 has no root element").arg(what));
-  if (!WalkElements(doc.document_element(), [](const pugi::xml_node&, int depth) { return depth < kMaxDepth; }))
+  // One walk checks the depth and whether the prefixes need rewriting (the
+  // rewrite walks again, in the rare part that needs it).
+  bool prefixes = false;
+  if (!WalkElements(doc.document_element(), [&](const pugi::xml_node& n, int depth) {
+        if (!prefixes) prefixes = DeclarationsNeedWork(n, depth == 0);
+        return depth < kMaxDepth;
+      }))
     throw WordError(WordError::Damaged,
                     QStringLiteral("%1 nests elements more than %2 levels deep").arg(what).arg(kMaxDepth));
-  MakePrefixesCanonical(doc);
+  if (prefixes) MakePrefixesCanonical(doc);
 }
 
 QByteArray Serialize(const pugi::xml_document& doc) {

@@ -157,13 +157,22 @@ QByteArray ZipReader::Read(qint64 index, qint64 limit) const {
 // ---------------------------------------------------------------- writer
 
 ZipWriter::ZipWriter(const QString& path) : FPath(path) {
-  int err = 0;
-  FZip = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!FZip) throw WordError(WordError::SaveFailed, ZipErrorText(err));
+  zip_error_t err;
+  zip_error_init(&err);
+  FBuffer = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (FBuffer) {
+    FZip = zip_open_from_source(FBuffer, ZIP_TRUNCATE, &err);
+    if (FZip) zip_source_keep(FBuffer);  // the archive owns one reference, we the other
+    else zip_source_free(FBuffer), FBuffer = nullptr;
+  }
+  const QString why = QString::fromUtf8(zip_error_strerror(&err));
+  zip_error_fini(&err);
+  if (!FZip) throw WordError(WordError::SaveFailed, why);
 }
 
 ZipWriter::~ZipWriter() {
   if (FZip) zip_discard(FZip);
+  if (FBuffer) zip_source_free(FBuffer);
 }
 
 void ZipWriter::Fail(const QString& what) const {
@@ -173,10 +182,17 @@ void ZipWriter::Fail(const QString& what) const {
 void ZipWriter::AddRaw(const QString& name, const ZipReader& src, qint64 index) {
   zip_source_t* s = zip_source_zip(FZip, src.Handle(), zip_uint64_t(index), 0, 0, -1);
   if (!s) Fail(QStringLiteral("cannot copy %1").arg(name));
-  if (zip_file_add(FZip, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
+  const zip_int64_t idx = zip_file_add(FZip, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+  if (idx < 0) {
     zip_source_free(s);
     Fail(QStringLiteral("cannot add %1").arg(name));
   }
+  // A stored entry stays stored: left at the default method, libzip would
+  // deflate it anew on every save instead of copying it.
+  zip_stat_t st;
+  if (zip_stat_index(src.Handle(), zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD) &&
+      st.comp_method == ZIP_CM_STORE)
+    zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_STORE, 0);
 }
 
 void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
@@ -211,6 +227,18 @@ void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
 void ZipWriter::Close() {
   if (zip_close(FZip) != 0) Fail(QStringLiteral("cannot write the archive"));
   FZip = nullptr;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  bool ok = zip_source_stat(FBuffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(FBuffer) == 0;
+  if (ok) {
+    FBytes.resize(qsizetype(st.size));
+    ok = zip_source_read(FBuffer, FBytes.data(), st.size) == zip_int64_t(st.size);
+    zip_source_close(FBuffer);
+  }
+  zip_source_free(FBuffer);
+  FBuffer = nullptr;
+  if (!ok) throw WordError(WordError::SaveFailed, QStringLiteral("cannot write the archive"));
+  if (!FPath.isEmpty()) WriteWholeFile(FPath, FBytes);
 }
 
 }  // namespace word::ooxml

@@ -9,6 +9,7 @@
 #include <memory>
 
 struct zip;
+struct zip_source;
 
 namespace word::ooxml {
 
@@ -37,9 +38,14 @@ private:
   struct zip* FZip = nullptr;
 };
 
+// The archive is built in memory and written to its file in one piece at
+// Close: libzip writing a file itself goes through a temporary file of its
+// own, a rename and many small writes and seeks, for every save.
 class ZipWriter {
 public:
-  // Creates (truncates) the archive at path; raises WordError(SaveFailed).
+  // An archive to be written to path (created or truncated at Close); an
+  // empty path keeps the bytes in memory only (Bytes()). Raises
+  // WordError(SaveFailed).
   explicit ZipWriter(const QString& path);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
@@ -51,11 +57,15 @@ public:
   void AddBytes(const QString& name, const QByteArray& bytes);
   // Writes the archive; raises WordError(SaveFailed).
   void Close();
+  // The archive's bytes, after Close.
+  const QByteArray& Bytes() const { return FBytes; }
 
 private:
   [[noreturn]] void Fail(const QString& what) const;
   QString FPath;
   struct zip* FZip = nullptr;
+  ::zip_source* FBuffer = nullptr;  // where FZip writes, kept past zip_close
+  QByteArray FBytes;
 };
 
 }  // namespace word::ooxml

@@ -113,6 +113,16 @@ TEST(ZuSysUtilsSystem, ChoosingSkipsOwnForeignEndedAndWindowedProcesses) {
   EXPECT_EQ(FindWindowlessProcess(list, "excel", me, uid), nullptr);
 }
 
+// Without an answer for its processes the query cannot tell a hung program
+// from a working one: nothing is chosen, so nothing is ended.
+TEST(ZuSysUtilsSystem, AProcessTheQueryCannotSeeIsNeverChosen) {
+  TSleepingChildren kids;
+  ASSERT_GT(kids.Start(), 0);
+  EXPECT_EQ(qn::ProcessWindowQuery()->VisibleWindowCount(kids.Child(0).processId()), qn::kUnknownWindowCount);
+  EXPECT_FALSE(KillWindowlessProcessByExeName(kids.ExePath(), true));
+  EXPECT_EQ(kids.Child(0).state(), QProcess::Running);
+}
+
 TEST(ZuSysUtilsSystem, KillingEndsOnlyTheFirstWindowlessChild) {
   TSleepingChildren kids;
   qint64 first = kids.Start(), second = kids.Start();
@@ -138,6 +148,7 @@ TEST(ZuSysUtilsSystem, KillingEndsOnlyTheFirstWindowlessChild) {
 TEST(ZuSysUtilsSystem, KillingByFullPathFindsTheChild) {
   TSleepingChildren kids;
   ASSERT_GT(kids.Start(), 0);
+  TScopedWindowQuery windows({});
   EXPECT_TRUE(KillWindowlessProcessByExeName(kids.ExePath(), true));
   ASSERT_TRUE(kids.Child(0).waitForFinished(10000));
 }

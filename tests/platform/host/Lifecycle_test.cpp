@@ -213,7 +213,7 @@ TEST_F(LifecycleTest, StartWritesTheAppPathOfWordAndAnswersForItsOwnWindows) {
   auto query = qn::ProcessWindowQuery();
   const qint64 self = QCoreApplication::applicationPid();
   EXPECT_EQ(query->VisibleWindowCount(self), 1);
-  EXPECT_EQ(query->VisibleWindowCount(self + 100000), 0);  // another process: the answer before
+  EXPECT_EQ(query->VisibleWindowCount(self + 100000), qn::kUnknownWindowCount);  // the answer before
   App()->Documents()->Add();
   EXPECT_EQ(query->VisibleWindowCount(self), 2);
   EXPECT_TRUE(query->BringFirstTopLevelWindowToFront(self));

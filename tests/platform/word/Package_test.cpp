@@ -169,8 +169,17 @@ struct Input {
 
 QString BlankInput(QString*) { return wordtest::fixtures::Blank(); }
 
+// The blank document with every entry stored, as some writers leave small
+// parts: a save must copy them stored, not deflate them anew.
+QString StoredInput(QString*) {
+  static QTemporaryDir dir;
+  return qntest::WriteFile(dir.filePath(QStringLiteral("stored.docx")),
+                           wordtest::RawZip(wordtest::ReadEntries(wordtest::fixtures::Blank())));
+}
+
 TEST(PackageRoundTrip, UntouchedPartsAreCopiedRaw) {
   const Input inputs[] = {{"blank", BlankInput},
+                          {"stored", StoredInput},
                           {"pandoc", wordtest::fixtures::Pandoc},
                           {"libreoffice", wordtest::fixtures::LibreOffice},
                           {"python-docx", wordtest::fixtures::PythonDocx}};
@@ -203,6 +212,7 @@ TEST(PackageRoundTrip, UntouchedPartsAreCopiedRaw) {
       if (e.name.startsWith(QLatin1String("docProps/"))) continue;
       const auto& w = written[e.name];
       EXPECT_EQ(w.data, e.data) << in.name << ": " << e.name.toStdString();
+      EXPECT_EQ(w.method, e.method) << in.name << ": " << e.name.toStdString();
       EXPECT_EQ(w.compressed, e.compressed) << in.name << ": " << e.name.toStdString() << " was recompressed";
       EXPECT_EQ(w.crc, e.crc);
       EXPECT_EQ(w.mtime, e.mtime) << in.name << ": " << e.name.toStdString();

@@ -3,6 +3,7 @@
 // is passed over, and the foreground test follows the active window.
 #include "../MockWordApp.h"
 #include "WordHelperU.h"
+#include "ZuMsWordUtils.h"
 #include "ZuUiUtils.h"
 
 #include <QApplication>
@@ -42,6 +43,15 @@ TEST_F(WordWindowsTest, TheEditingWidgetIsFoundDepthFirst) {
   EXPECT_EQ(TMSWordHelper::GetWordEditorWindowHandle(&frame), editor);
   EXPECT_EQ(TMSWordHelper::GetWordEditorWindowHandle(toolbar), nullptr);
   EXPECT_EQ(TMSWordHelper::GetWordEditorWindowHandle(nullptr), nullptr);
+}
+
+// The project manager pane finds Word's editing area through the utilities.
+TEST_F(WordWindowsTest, TheUtilitiesFindTheSameWindows) {
+  EXPECT_EQ(TZuMsWordUtils::GetWordEditorWindowHandle(&frame), editor);
+  EXPECT_EQ(TZuMsWordUtils::WordMainWindowClassName(), QStringLiteral("OpusApp"));
+  QWidget* found = nullptr;
+  EXPECT_TRUE(TZuMsWordUtils::GetWordEditorParentWindowHandle(&frame, MockApp(QStringLiteral("11.0")), found));
+  EXPECT_EQ(found, second);
 }
 
 TEST_F(WordWindowsTest, TheDocumentFrameFollowsTheVersion) {
