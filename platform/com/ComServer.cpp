@@ -246,7 +246,14 @@ HRESULT ComServer::StandardRegistration(bool doRegister) {
 }
 
 HRESULT ComServer::RegisterAsConfigured(bool doRegister) {
-  if (IniAsksPerUserRegistration(FLibraryPath) && UpdateRegistryAll(doRegister, RegScope::PerUser)) return S_OK;
+  if (IniAsksPerUserRegistration(FLibraryPath)) {
+    if (UpdateRegistryAll(doRegister, RegScope::PerUser)) return S_OK;
+    // The fallback registers for all users: say so, an administrator may
+    // not expect it.
+    qWarning().noquote() << QStringLiteral("Per-user %1 of %2 failed; falling back to the standard %1")
+                                .arg(doRegister ? QStringLiteral("registration") : QStringLiteral("unregistration"),
+                                     FLibraryPath);
+  }
   return StandardRegistration(doRegister);
 }
 

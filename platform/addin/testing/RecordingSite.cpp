@@ -88,4 +88,13 @@ void RecordingSite::activated(const word::WindowPtr& window) {
   for (ISiteListener* l : QVector<ISiteListener*>(FListeners)) l->WindowActivated(window);
 }
 
+void UseWordVersion(word::ApplicationPtr& app, std::unique_ptr<RecordingSite>& site, const QString& version) {
+  if (app && version == app->Version()) return;
+  site.reset();
+  word::ApplicationConfig config;
+  config.version = version;
+  app = word::Application::Create(config);
+  site = std::make_unique<RecordingSite>(app);
+}
+
 }  // namespace addin

@@ -58,4 +58,8 @@ private:
   QStringList FLog;
 };
 
+// When Word's version is not `version`: a new Word of that version, and a
+// new site over it in place of the old one.
+void UseWordVersion(word::ApplicationPtr& app, std::unique_ptr<RecordingSite>& site, const QString& version);
+
 }  // namespace addin

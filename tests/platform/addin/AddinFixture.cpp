@@ -35,13 +35,7 @@ void AddinFixture::TearDown() {
 }
 
 com::HRESULT AddinFixture::Connect(const QString& version) {
-  if (version != app->Version()) {
-    site.reset();
-    word::ApplicationConfig config;
-    config.version = version;
-    app = word::Application::Create(config);
-    site = std::make_unique<addin::RecordingSite>(app);
-  }
+  addin::UseWordVersion(app, site, version);
   if (!connection) Create();
   return connection->OnConnection({app, com::ConnectMode::Startup, site.get(), kProgId});
 }

@@ -78,4 +78,21 @@ void ClearRegistry() {
     });
 }
 
+// The values registration writes for the add-in library at that path.
+QStringList InkharborRegistryValues(const QString& library) {
+  return {
+      "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}\\InprocServer32|(default)=" + library,
+      "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}\\InprocServer32|ThreadingModel=Apartment",
+      "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}\\ProgID|(default)=Inkharbor.CoInkharbor",
+      "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}|(default)=TCoInkharbor",
+      "Software\\Classes\\Inkharbor.CoInkharbor\\CLSID|(default)={915FE8A6-B8F6-49BD-AA75-B46654A167AE}",
+      "Software\\Classes\\Inkharbor.CoInkharbor|(default)=CoInkharbor",
+      "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|CommandLineSafe=dword:0",
+      "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|Description=Quillnest for Word- Turn Word "
+      "into an all-in-one writing software",
+      "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|FriendlyName=CoInkharbor",
+      "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|LoadBehavior=dword:3",
+  };
+}
+
 }  // namespace comtest

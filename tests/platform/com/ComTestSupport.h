@@ -46,6 +46,9 @@ namespace comtest {
 // Every value of a registry root, one "key path|value name=data" line each,
 // sorted ("(default)" for the unnamed value; DWORDs as "dword:<n>").
 QStringList DumpRegistry(qn::TRegRoot root);
+// What registering the add-in library at that path writes under either
+// root, in DumpRegistry's form (unsorted).
+QStringList InkharborRegistryValues(const QString& library);
 // Empties both roots the tests use.
 void ClearRegistry();
 }  // namespace comtest

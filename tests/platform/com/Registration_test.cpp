@@ -24,19 +24,7 @@ com::ClassDecl InkharborDecl(bool allUsers = true) {
           }};
 }
 
-const QStringList kInkharborValues = {
-    "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}\\InprocServer32|(default)=" + kLibrary,
-    "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}\\InprocServer32|ThreadingModel=Apartment",
-    "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}\\ProgID|(default)=Inkharbor.CoInkharbor",
-    "Software\\Classes\\CLSID\\{915FE8A6-B8F6-49BD-AA75-B46654A167AE}|(default)=TCoInkharbor",
-    "Software\\Classes\\Inkharbor.CoInkharbor\\CLSID|(default)={915FE8A6-B8F6-49BD-AA75-B46654A167AE}",
-    "Software\\Classes\\Inkharbor.CoInkharbor|(default)=CoInkharbor",
-    "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|CommandLineSafe=dword:0",
-    "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|Description=Quillnest for Word- Turn Word "
-    "into an all-in-one writing software",
-    "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|FriendlyName=CoInkharbor",
-    "Software\\Microsoft\\Office\\Word\\Addins\\Inkharbor.CoInkharbor|LoadBehavior=dword:3",
-};
+const QStringList kInkharborValues = comtest::InkharborRegistryValues(kLibrary);
 
 QStringList sorted(QStringList l) {
   l.sort();

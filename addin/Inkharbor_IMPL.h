@@ -1,0 +1,135 @@
+// TAddInModule: the Quillnest add-in module Word connects to. Its
+// constructor declares what the framework makes for it (the ribbon tab or
+// the command-bar menu, the three pane kinds); its handlers run the module's
+// life: creation (data modules, keep-awake), initialisation in Word (Word's
+// version, the application context, the menu state), finalisation and
+// destruction. It is the process's IHostApp while it lives.
+//
+// Main thread only.
+#pragma once
+
+#include "AddinModule.h"
+#include "HostAppInterfaceU.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TdmImages;
+class TdmGlobal;
+class TdmMenuOwnerDraw;
+class TDLLCheckSynchronizeExecutor;
+class TQnProject;
+
+namespace com {
+struct Guid;
+}
+
+// The class identity Word knows the add-in by. The texts are constant-
+// initialised: the library's load steps read them before any dynamic
+// initialiser has run.
+namespace inkharbor {
+extern const com::Guid kClsid;
+inline constexpr QLatin1String kProgId("Inkharbor.CoInkharbor");
+inline constexpr QLatin1String kAutomationClass("TCoInkharbor");
+inline constexpr QLatin1String kAddInName("CoInkharbor");
+inline constexpr QLatin1String kDescription("Quillnest for Word- Turn Word into an all-in-one writing software");
+inline constexpr QLatin1String kPrjMgrPaneClass("TPanPrjMgr");
+inline constexpr QLatin1String kMetaDataPaneClass("TPanDocMetaData");
+inline constexpr QLatin1String kTabsPaneClass("TPanTabs");
+
+// Set by the library when it was loaded by the registration tool: the module
+// is then made only to be read, and does nothing else.
+void SetRegistering(bool aRegistering);
+bool IsRegistering();
+
+// The library's SQLite step at creation (the library that binds SQLite at
+// run time sets it); empty: nothing to bind.
+void SetSqliteBinder(std::function<void()> aBinder);
+
+// The pane-state reader: the stored state of a pane position (0 left, 1
+// right, 2 top, 3 bottom) as a byte; 0 when the key does not exist, 255
+// when the value cannot be read. Read only.
+quint8 ReadPaneState(int aPosition);
+}  // namespace inkharbor
+
+class TAddInModule : public addin::AddinModule, public IHostApp {
+  Q_OBJECT
+public:
+  TAddInModule();
+  ~TAddInModule() override;
+
+  // True after creation, then the user's "QNAddinEnabled" option.
+  bool AddInEnabled = false;
+  bool VersionCheckScheduled = false;
+
+  // ------------------------------------------------------------ commands
+  // The pane toggles follow whether the active window shows a project.
+  void UpdateMenuState();
+  // The project of the active document's project manager pane, or nil.
+  TQnProject* CurrentProject();
+
+  // ------------------------------------------------------------ pane lookups
+  // The document's pane of that kind: the registry's, else the framework's
+  // current instance, registered for the document. Nil without a valid
+  // active document. The project manager lookup takes nil as the active
+  // document; the others give nil for it.
+  addin::TaskPane* GetPrjMgrPane(const word::DocumentPtr& aDoc = nullptr);
+  addin::TaskPane* GetTabsPane(const word::DocumentPtr& aDoc);
+  addin::TaskPane* GetMetaDataPane(const word::DocumentPtr& aDoc);
+  word::DocumentPtr ActiveDocument() const;
+
+  // ------------------------------------------------------------ IHostApp
+  void AddWordEventListener(const IMSWordEventObserverPtr& aListener) override;
+  void RemoveWordEventListener(const IMSWordEventObserverPtr& aListener) override;
+  void SetScreenUpdating(bool aValue) override;
+  bool GetScreenUpdating() override;
+  word::ApplicationPtr GetWordApp() override;
+  bool CopyOrConvertFile(const QString& aSrcFileName, const QString& aTargetFileName) override;
+  bool IsFileTypeSupported(const QString& aExt, bool aCheckSaving) override;
+  void EnsurePaneOfControlVisible(QWidget* aControl) override;
+  bool ActivateOpenedProjectWorkingDoc(const QString& aPrjFileName) override;
+  void ShowProjectPanes() override;
+  bool OpenProjectFile(const QString& aPrjFileName) override;
+  void ActivateTabsPane() override;
+  void CloseWordDocuments(const QString& aFullFileName) override;
+  QByteArray GetDefaultDocumentTemplate() override;
+  bool IsHostAvailable() override { return true; }
+  bool IsWordWindowForeground() override;
+  TQnProject* GetProjectByProjectFileName(const QString& aPrjFileName) override;
+  QString GetMainDocExt(bool aIncludeDot) override;
+
+  const std::vector<IMSWordEventObserverPtr>& WordEventListeners() const { return FListeners; }
+
+  // The module connected to Word (between initialisation and finalisation).
+  static TAddInModule* Instance();
+
+protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnAddInInitialize() override;
+  void OnAddInFinalize() override;
+  void OnError(const std::exception& e, bool& handled) override;
+
+private:
+  void declareRibbon();
+  void declareMenu();
+  void declarePanes();
+  addin::TaskPane* lookupPane(int aKind, const word::DocumentPtr& aDoc);
+  // Shows the kind's pane of the active document (made when missing).
+  void showPaneKind(int aKind);
+
+  std::unique_ptr<TdmImages> FImages;
+  std::unique_ptr<TdmGlobal> FGlobal;
+  TdmMenuOwnerDraw* FMenuOwnerDraw = nullptr;  // owned as a child
+  std::unique_ptr<TDLLCheckSynchronizeExecutor> FExecutor;
+  std::vector<IMSWordEventObserverPtr> FListeners;
+  std::unique_ptr<QByteArray> FBlankTemplate;
+  QPointer<QWidget> FSavedAppWindow;
+  bool FKeepAwake = false;
+};
