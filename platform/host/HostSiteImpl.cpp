@@ -67,6 +67,8 @@ HostSite::HostSite(word::ApplicationPtr app, HostCommands& commands)
 HostSite::~HostSite() {
   static_cast<SiteWindowHost*>(FWindowHost.get())->FSite = nullptr;
   FApp->Events().Disconnect(FEventsToken);
+  for (const Entry& e : FEntries)
+    if (e.frame) e.frame->OnActivated = nullptr;  // deleting one activates the next
   for (const Entry& e : FEntries) delete e.frame.data();
 }
 
@@ -178,6 +180,9 @@ void HostSite::documentClosed(const word::DocumentPtr& doc) {
     for (const auto& p : FPanes)
       if (p.first && p.first->WindowObj() == entry.window) frame->DetachPane(p.first);
     frame->CloseFromHost();
+    // The frame outlives this call until a later pass, and may outlive the
+    // site: its late activation must not call back into a site that is gone.
+    frame->OnActivated = nullptr;
     frame->deleteLater();
   }
   if (FActive == entry.frame) FActive = nullptr;
