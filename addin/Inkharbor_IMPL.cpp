@@ -64,9 +64,10 @@ TAddInModule::TAddInModule() {
   declareRibbon();
   declareMenu();
   declarePanes();
+  FProjectObserver = MakeObserverRef();
 }
 
-TAddInModule::~TAddInModule() = default;
+TAddInModule::~TAddInModule() { DetachObserverRef(); }
 
 TAddInModule* TAddInModule::Instance() { return gModule; }
 

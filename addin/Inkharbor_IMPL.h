@@ -3,13 +3,16 @@
 // the command-bar menu, the three pane kinds); its handlers run the module's
 // life: creation (data modules, keep-awake), initialisation in Word (Word's
 // version, the application context, the menu state), finalisation and
-// destruction. It is the process's IHostApp while it lives.
+// destruction. It is the process's IHostApp while it lives, and a project
+// observer of the projects it is registered with: a loaded project shows
+// its panes and brings the commands up to date, a closed one hides them.
 //
 // Main thread only.
 #pragma once
 
 #include "AddinModule.h"
 #include "HostAppInterfaceU.h"
+#include "QnProjectObserverU.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -58,7 +61,7 @@ void SetSqliteBinder(std::function<void()> aBinder);
 quint8 ReadPaneState(int aPosition);
 }  // namespace inkharbor
 
-class TAddInModule : public addin::AddinModule, public IHostApp {
+class TAddInModule : public addin::AddinModule, public IHostApp, public IQnProjectObserver {
   Q_OBJECT
 public:
   TAddInModule();
@@ -104,6 +107,29 @@ public:
   TQnProject* GetProjectByProjectFileName(const QString& aPrjFileName) override;
   QString GetMainDocExt(bool aIncludeDot) override;
 
+  // ------------------------------------------------------------ IQnProjectObserver
+  // What a project registers (TQnProject::RegisterObserver): made with the
+  // module and withdrawn when it is destroyed, after which a project that
+  // still holds it reaches nothing.
+  std::shared_ptr<IQnProjectObserver> ProjectObserver() const;
+
+  void AfterProjectLoaded(TQnProject* aPrj) override;
+  void AfterDocTrashed(TQnDoc*) override {}
+  void AfterProjectSelectionChanged(TQnDocList*) override {}
+  void AfterDocMoved(TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*) override {}
+  void AfterNewDocInserted(TQnSender, TQnDoc*) override {}
+  void AfterDocSelected(TQnDoc*, TQnSelectorType) override {}
+  void AfterInboxUpdated(TQnProject*) override {}
+  void AfterProjectClosed(TQnProject* aPrj, bool aIsReopening) override;
+  void OnSelectSearchResultOrReplace(TQnDoc*, const TQnSearchReplaceInfo&) override {}
+  void BeforeCloseProject(bool&) override {}
+  void BeforeDocDeleted(TQnDoc*, bool&) override {}
+  void BeforeSavingToDb(bool) override {}
+  void AfterProjectFiltered(TQnProject*, const QString&) override {}
+  QString GetProjectObserverName() override { return QStringLiteral("TAddInModule"); }
+  void OnRegisteredAsProjectObserver(TQnProject*) override {}
+  void OnUnregisteredAsProjectObserver(TQnProject*) override {}
+
   const std::vector<IMSWordEventObserverPtr>& WordEventListeners() const { return FListeners; }
 
   // The module connected to Word (between initialisation and finalisation).
@@ -129,6 +155,10 @@ private:
   TdmMenuOwnerDraw* FMenuOwnerDraw = nullptr;  // owned as a child
   std::unique_ptr<TDLLCheckSynchronizeExecutor> FExecutor;
   std::vector<IMSWordEventObserverPtr> FListeners;
+  class TObserverRef;  // forwards to the module until it is destroyed
+  std::shared_ptr<TObserverRef> MakeObserverRef();
+  void DetachObserverRef();
+  std::shared_ptr<TObserverRef> FProjectObserver;
   std::unique_ptr<QByteArray> FBlankTemplate;
   QPointer<QWidget> FSavedAppWindow;
   bool FKeepAwake = false;

@@ -13,3 +13,12 @@ QStringList PendingDeletions();
 // Deletes every pending file, ignoring errors, and empties the list; a file
 // that still cannot be deleted stays on disk. Called by Foundation::Shutdown.
 void RunPendingDeletions();
+
+// A library that shares this runtime deletes what it deferred when it is
+// unloaded, not at the process's end: it takes a mark when it loads and runs
+// what was added after the mark when it unloads. A path already pending at
+// the mark stays with its first owner.
+quint64 PendingDeletionsMark();
+// Deletes the pending files added after the mark, ignoring errors, and takes
+// them off the list; the others stay.
+void RunPendingDeletionsSince(quint64 aMark);

@@ -23,6 +23,7 @@
 #include "RegistrationTool.h"
 #include "SysUtilsU.h"
 #include "Trace.h"
+#include "ZuPendingDeletionsU.h"
 #include "crash/CrashReporter.h"
 #include "shell/NamedMutex.h"
 #ifdef QN_SQLITE_RUNTIME
@@ -47,6 +48,10 @@ com::HRESULT RegisterServer() { return Server().RegisterAsConfigured(true); }
 com::HRESULT UnregisterServer() { return Server().RegisterAsConfigured(false); }
 
 bool gPausedCrashReports = false;
+// The runtime's pending deletions as they were when the library loaded: what
+// is added later (the library's intermediate "QN_" files among it) is the
+// library's, deleted when it unloads.
+quint64 gPendingDeletionsMark = 0;
 
 // The application object's hand-over as it was before L5 (made on first use:
 // the load steps run before dynamic initialisers).
@@ -72,6 +77,7 @@ const std::array<TLoadStep, 8>& Steps() {
        {}},
       {"L1",
        [] {
+         gPendingDeletionsMark = PendingDeletionsMark();
 #ifdef QN_SQLITE_RUNTIME
          // Bound when the module is made (never under the registration tool).
          inkharbor::SetSqliteBinder([] {
@@ -85,6 +91,7 @@ const std::array<TLoadStep, 8>& Steps() {
 #ifdef QN_SQLITE_RUNTIME
          qn::UnbindSqliteLibrary();
 #endif
+         RunPendingDeletionsSince(gPendingDeletionsMark);
        }},
       // Held to the end of the process: outside programs probe it to learn
       // that the add-in is loaded.

@@ -8,8 +8,11 @@
 #include "QnAppU.h"
 #include "QnUserDataU.h"
 #include "SysUtilsU.h"
+#include "ZuMenuOwnerDrawU.h"
 #include "registry/Registry.h"
 
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QWidget>
 
 using namespace addintest;
@@ -47,6 +50,56 @@ TEST_F(InkharborTest, UnderTheRegistrationToolOnlyTheHostReferenceIsPublished) {
   EXPECT_FALSE(IsHostAppInstalled());
   EXPECT_TRUE(reports.empty());
   addin::SetApplicationWindow(nullptr);
+}
+
+namespace {
+// The data modules that exist now, in their creation order.
+QString DataModulesNow() {
+  QStringList made;
+  if (dmImages()) made << QStringLiteral("TdmImages");
+  if (dmGlobal()) made << QStringLiteral("TdmGlobal");
+  return made.join(QLatin1Char(','));
+}
+
+// Notes, for every object given a parent, which data modules existed then.
+class TChildWatch : public QObject {
+public:
+  std::vector<std::pair<const QObject*, QString>> Added;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ChildAdded)
+      Added.emplace_back(static_cast<QChildEvent*>(e)->child(), DataModulesNow());
+    return false;
+  }
+};
+}  // namespace
+
+// TdmImages first, then TdmGlobal (whose application object needs the
+// images), then TdmMenuOwnerDraw: the application object is made while only
+// the images exist besides the global module, and the owner-drawn menus once
+// both exist.
+TEST_F(InkharborTest, TheDataModulesAreCreatedInOrder) {
+  QString atApplicationObject = QStringLiteral("not made");
+  TQnAppRegistrations previous = SetQnAppRegistrations({});
+  TQnAppRegistrations watching = previous;
+  watching.RegisterTabWindowClasses = [&atApplicationObject, previous] {
+    atApplicationObject = DataModulesNow();
+    if (previous.RegisterTabWindowClasses) previous.RegisterTabWindowClasses();
+  };
+  SetQnAppRegistrations(watching);
+  TChildWatch watch;
+  qApp->installEventFilter(&watch);
+  Create();
+  qApp->removeEventFilter(&watch);
+  SetQnAppRegistrations(previous);
+
+  EXPECT_EQ(atApplicationObject, QStringLiteral("TdmImages,TdmGlobal"));
+  auto* menus = Module().findChild<TdmMenuOwnerDraw*>();
+  ASSERT_NE(menus, nullptr);
+  const auto at = std::find_if(watch.Added.begin(), watch.Added.end(),
+                               [menus](const auto& added) { return added.first == menus; });
+  ASSERT_NE(at, watch.Added.end());
+  EXPECT_EQ(at->second, QStringLiteral("TdmImages,TdmGlobal"));
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(InkharborTest, TheModuleLivesThroughCreationInitialisationFinalisationAndDestruction) {

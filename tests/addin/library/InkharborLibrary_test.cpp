@@ -10,6 +10,7 @@
 #include "TaskPane.h"
 #include "Trace.h"
 #include "WordApi.h"
+#include "ZuPendingDeletionsU.h"
 #include "registry/RegistryStore.h"
 #include "shell/NamedMutex.h"
 
@@ -133,6 +134,34 @@ TEST(InkharborLibrary, LoadedUnloadedAndLoadedAgainTheAddinStillWorks) {
     EXPECT_FALSE(addin::PaneClassRegistry::Has("TPanTabs"));
   }
   com::Trace::Enable(false);
+  for (const auto& r : collector.reports) ADD_FAILURE() << r.Where.toStdString() << ": " << r.Message.toStdString();
+}
+
+// The files deferred while the library was loaded (its intermediate "QN_"
+// files among them) go when it unloads; what the process deferred before
+// stays for the runtime's own shutdown.
+TEST(InkharborLibrary, UnloadingDeletesTheFilesDeferredWhileItWasLoaded) {
+  comtest::ReportCollector collector;
+  QTemporaryDir dir;
+  const auto write = [&dir](const char* name) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return f.fileName();
+  };
+  const QString before = write("before.tmp");
+  const QString during = write("QN_during.docx");
+  AddPendingDeletion(before);
+  QString error;
+  auto lib = com::LibraryModule::Open(kLib64, &error);
+  ASSERT_TRUE(lib) << error.toStdString();
+  gLoadedHere = true;
+  AddPendingDeletion(during);
+  EXPECT_TRUE(QFile::exists(during));
+  ASSERT_TRUE(lib->Unload());
+  EXPECT_FALSE(QFile::exists(during));
+  EXPECT_TRUE(QFile::exists(before));
+  EXPECT_EQ(PendingDeletions(), QStringList{before});
+  RunPendingDeletions();
   for (const auto& r : collector.reports) ADD_FAILURE() << r.Where.toStdString() << ": " << r.Message.toStdString();
 }
 

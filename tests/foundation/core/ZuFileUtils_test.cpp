@@ -399,3 +399,21 @@ TEST(PendingDeletions, RunAtShutdown) {
 }
 
 }  // namespace
+
+TEST(PendingDeletions, SinceAMarkOnlyWhatWasAddedAfterIt) {
+  QTemporaryDir dir;
+  const QString before = qntest::WriteFile(dir.filePath("before.tmp"), "b");
+  const QString after = qntest::WriteFile(dir.filePath("after.tmp"), "a");
+  AddPendingDeletion(before);
+  const quint64 mark = PendingDeletionsMark();
+  AddPendingDeletion(after);
+  AddPendingDeletion(before);  // already pending: stays with its first owner
+
+  RunPendingDeletionsSince(mark);
+  EXPECT_FALSE(PathExists(after));
+  EXPECT_TRUE(IsExistingFile(before));
+  EXPECT_EQ(PendingDeletions(), QStringList{before});
+
+  RunPendingDeletions();
+  EXPECT_FALSE(PathExists(before));
+}
