@@ -117,24 +117,24 @@ void TDocsDb::readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered
 void TDocsDb::readWholeTree(TQnDoc* aRoot) {
   // Every row, each parent's children together and in position order.
   std::vector<std::unique_ptr<TQnDoc>> docs;
-  std::vector<qint64> parentIds;
+  std::vector<qint64> ids, parentIds;
   {
     auto rows = FProps->MainConnection().Prepare(TreeQuerySql());
     while (rows->Step()) {
       qint64 parentId = 0;
       if (std::unique_ptr<TQnDoc> doc = loadDoc(aRoot, *rows, parentId)) {
+        ids.push_back(doc->DocId());
         docs.push_back(std::move(doc));
         parentIds.push_back(parentId);
       }
     }
   }
   const size_t count = docs.size();
-  std::unordered_map<qint64, size_t> indexOf;
-  indexOf.reserve(count);
-  // The children of a parent: [first, end) in docs.
+  // The children of a parent: [first, end) in docs. About one node in ten holds
+  // children, so an eighth of the rows is room enough for the parents.
   std::unordered_map<qint64, std::pair<size_t, size_t>> childrenOf;
+  childrenOf.reserve(count / 8 + 16);
   for (size_t k = 0; k < count; ++k) {
-    indexOf.emplace(docs[k]->DocId(), k);
     auto [it, added] = childrenOf.try_emplace(parentIds[k], k, k + 1);
     if (!added) it->second.second = k + 1;
   }
@@ -164,6 +164,11 @@ void TDocsDb::readWholeTree(TQnDoc* aRoot) {
   };
   linkBelow(aRoot, count);
   if (linked == count) return;
+
+  // Only a damaged file gets here: the row of each id, to walk up parents.
+  std::unordered_map<qint64, size_t> indexOf;
+  indexOf.reserve(count);
+  for (size_t k = 0; k < count; ++k) indexOf.emplace(ids[k], k);
 
   // What the root cannot reach goes back into the outline one chain at a
   // time, in file order: a built-in folder (the Inbox itself, say) to the
