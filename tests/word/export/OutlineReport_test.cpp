@@ -172,8 +172,11 @@ TEST_F(OutlineReport, FillsBothTablesWithLinksAndColouredCounts) {
   for (const auto& row : t.mid(1)) links << QUrl::fromPercentEncoding(row[0].Links.join('|').toUtf8());
   EXPECT_EQ(links, QStringList({"", "1 - Part One/1 - Chapter 1.docx", "1 - Part One/2 - Chapter 2.docx", "",
                                 "1 - Part One/3 - out/1 - Deep.docx", ""}));
-  for (const QString& l : links)
-    if (!l.isEmpty()) EXPECT_TRUE(IsExistingFile(QDir(Target).filePath(l))) << l.toStdString();
+  for (const QString& l : links) {
+    if (!l.isEmpty()) {
+      EXPECT_TRUE(IsExistingFile(QDir(Target).filePath(l))) << l.toStdString();
+    }
+  }
   (void)empty;
 
   // LibreOffice opens the index; each link it sees leads to an exported
