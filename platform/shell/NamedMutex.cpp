@@ -86,7 +86,9 @@ void TNamedMutex::CreateAndHold(const QString& name) {
     ::close(fd);
     raiseOs(QStringLiteral("Cannot lock \"%1\"").arg(path), err);
   }
-  gHeld[name] = fd;
+  // A deep copy: the name may be a literal in a library's read-only data,
+  // and the lock outlives that library's unloading until the process ends.
+  gHeld[QString(name.constData(), name.size())] = fd;
 }
 
 bool TNamedMutex::Exists(const QString& name) {

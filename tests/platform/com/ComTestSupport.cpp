@@ -28,7 +28,13 @@ QStringList DefinedDynamicSymbols(const QString& library) {
   QStringList names;
   for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!parts.isEmpty()) names << parts.last();
+    if (parts.size() < 2) continue;
+    // nm writes local symbols in lower case; 'u', 'v' and 'w' are global
+    // (unique and weak). A sanitizer build leaves a few local ones in the
+    // dynamic table; nothing can bind to them, so they are no exports.
+    const QString type = parts.at(parts.size() - 2);
+    if (type.size() == 1 && type.at(0).isLower() && !QStringLiteral("uvw").contains(type)) continue;
+    names << parts.last();
   }
   names.sort();
   return names;
