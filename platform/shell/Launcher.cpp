@@ -59,6 +59,39 @@ bool IsLaunchableUrl(const QString& text) {
   return schemes.contains(text.left(colon).toLower()) && QUrl(text).isValid();
 }
 
+// ---------------------------------------------------------------- document route
+
+namespace {
+std::mutex& routeLock() {
+  static std::mutex m;
+  return m;
+}
+TDocumentOpenRoute& routeSlot() {
+  static TDocumentOpenRoute route;
+  return route;
+}
+}  // namespace
+
+TDocumentOpenRoute SetDocumentOpenRoute(TDocumentOpenRoute route) {
+  std::lock_guard<std::mutex> g(routeLock());
+  TDocumentOpenRoute previous = std::move(routeSlot());
+  routeSlot() = std::move(route);
+  return previous;
+}
+
+TDocumentOpenRoute DocumentOpenRoute() {
+  std::lock_guard<std::mutex> g(routeLock());
+  return routeSlot();
+}
+
+bool IsWordDocumentPath(const QString& path) {
+  static const char* const kExtensions[] = {".docx", ".docm", ".dotx", ".dotm",
+                                            ".doc",  ".rtf",  ".odt",  ".txt"};
+  for (const char* ext : kExtensions)
+    if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 // ---------------------------------------------------------------- TDesktopLauncher
 
 TDesktopLauncher::TDesktopLauncher(TProgramStarter starter, QStringList opener)
@@ -82,6 +115,12 @@ int TDesktopLauncher::Open(const QString& fileOrUrl) {
   if (!fi.exists()) {
     // Something with a scheme of its own is not a file name.
     return fileOrUrl.indexOf(QLatin1Char(':')) > 1 ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
+  }
+  if (fi.isFile() && IsWordDocumentPath(fileOrUrl)) {
+    if (const TDocumentOpenRoute route = DocumentOpenRoute()) {
+      QString error;
+      return route(fi.absoluteFilePath(), &error) ? SE_OK : SE_ERR_NOASSOC;
+    }
   }
   return run(fi.absoluteFilePath());
 }

@@ -47,6 +47,20 @@ QString BuildMailtoUrl(const QString& to, const QString& subject, const QString&
 // True for a URL of a scheme this system hands to the desktop.
 bool IsLaunchableUrl(const QString& text);
 
+// How a document of the word processor's kinds reaches the word processor.
+// The host program registers its in-process route (the open is queued and
+// true returned at once, as the shell returns before the program has the
+// file); without one, TDesktopLauncher::Open takes the desktop's way.
+// route(absolutePath, error) answers true when the document was handed over.
+using TDocumentOpenRoute = std::function<bool(const QString& absolutePath, QString* error)>;
+// Installs a route (an empty one removes it); returns the previous one.
+TDocumentOpenRoute SetDocumentOpenRoute(TDocumentOpenRoute route);
+// The route in force; empty when none is registered.
+TDocumentOpenRoute DocumentOpenRoute();
+// True for the extensions the word processor opens: .docx .docm .dotx .dotm
+// .doc .rtf .odt .txt, compared without regard to case.
+bool IsWordDocumentPath(const QString& path);
+
 // Starts a program detached; true when it started.
 using TProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
 

@@ -125,6 +125,38 @@ TEST(DesktopLauncher, RefusesWhatItCannotOpen) {
   EXPECT_EQ(failing.Open("https://example.org"), qn::SE_ERR_NOASSOC);
 }
 
+TEST(DesktopLauncher, WordDocumentsTakeTheRegisteredRoute) {
+  QTemporaryDir dir;
+  const QString doc = qntest::WriteFile(dir.filePath("Chapter.DOCX"), "x");
+  const QString pdf = qntest::WriteFile(dir.filePath("Notes.pdf"), "x");
+  std::vector<TStarted> started;
+  qn::TDesktopLauncher launcher(
+      [&](const QString& p, const QStringList& a) {
+        started.push_back({p, a});
+        return true;
+      },
+      {"/usr/bin/xdg-open"});
+  QStringList routed;
+  bool accept = true;
+  const qn::TDocumentOpenRoute previous = qn::SetDocumentOpenRoute([&](const QString& path, QString*) {
+    routed << path;
+    return accept;
+  });
+
+  EXPECT_EQ(launcher.Open(doc), qn::SE_OK);
+  EXPECT_EQ(launcher.Open(pdf), qn::SE_OK);  // not a word processor's file: the desktop's way
+  accept = false;
+  EXPECT_EQ(launcher.Open(doc), qn::SE_ERR_NOASSOC);
+  EXPECT_EQ(routed, QStringList({doc, doc}));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].Args[0], pdf);
+
+  qn::SetDocumentOpenRoute(previous);
+  EXPECT_FALSE(static_cast<bool>(qn::DocumentOpenRoute()) && !previous);
+  EXPECT_TRUE(qn::IsWordDocumentPath("a.Rtf"));
+  EXPECT_FALSE(qn::IsWordDocumentPath("a.docx.exe"));
+}
+
 TEST(DesktopLauncher, Urls) {
   EXPECT_TRUE(qn::IsLaunchableUrl("HTTPS://example.org"));
   EXPECT_TRUE(qn::IsLaunchableUrl("mailto:a@b.example"));
