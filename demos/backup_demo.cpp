@@ -5,7 +5,8 @@
 //   qn-backup-demo [--screenshot FILE]
 // Without --screenshot the dialogs are shown one after the other. With
 // --screenshot each is drawn into FILE with "-options", "-remarks",
-// "-revlist" and "-confirm" before its extension, and the program ends.
+// "-revlist", "-search" (the list searched for "yester") and
+// "-confirm" before its extension, and the program ends.
 
 #include "BackupOptionsFormU.h"
 #include "BackupRemarksFormU.h"
@@ -95,8 +96,8 @@ void WhenUp(std::function<void(W*)> aAct) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString screenshot =
-      ScreenshotArgument(app, QStringLiteral("Draw the four dialogs into <file>-options, -remarks, -revlist and "
-                                             "-confirm and quit."));
+      ScreenshotArgument(app, QStringLiteral("Draw the four dialogs into <file>-options, -remarks, -revlist, "
+                                             "-search and -confirm and quit."));
   Foundation::Init();
   FoundationUi::Init();
   int rc = 0;
@@ -133,6 +134,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2 && row; ++i) row = dlg->treeList->GetNextSibling(row);
         dlg->treeList->ScrollIntoViewAndSelectNode(row, false);
         shoot(dlg, "-revlist");
+        // The search for "yester", with the box's clear button.
+        dlg->edtSearch->setText(QStringLiteral("yester"));
+        shoot(dlg, "-search");
+        dlg->edtSearch->clear();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         WhenUp<TfrmConfirmRestorePrj>([&](TfrmConfirmRestorePrj* confirm) {
           shoot(confirm, "-confirm");
           confirm->btnCancel->click();

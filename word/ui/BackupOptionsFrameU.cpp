@@ -37,7 +37,7 @@ TfraBackupOptions::TfraBackupOptions(QWidget* parent) : QFrame(parent) {
   setFont(frameFont);
 
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(S(12), S(10), S(12), S(6));
+  outer->setContentsMargins(S(14), S(16), S(14), S(8));
   gbOptions = Named(new QGroupBox(QStringLiteral("Backup Options"), this), "gbOptions");
   outer->addWidget(gbOptions);
 

@@ -41,7 +41,6 @@ TfrmConfirmRestorePrj::TfrmConfirmRestorePrj(QWidget* parent) : TfrmBase(parent)
   imgWarning->setPixmap(backupui::WarningGlyph());
   lblWarning = Named(new QLabel(this), "lblWarning");
   lblWarning->setStyleSheet(QStringLiteral("color: #E00000;"));
-  lblWarning->setWordWrap(true);
   warningRow->addWidget(imgWarning, 0, Qt::AlignTop);
   warningRow->addWidget(lblWarning, 1);
   outer->addLayout(warningRow);

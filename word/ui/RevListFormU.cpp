@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using exportui::Named;
@@ -155,9 +156,33 @@ void TfrmRevList::SetRevList(const TQnRevList* aRevList) {
   FilterRows();
 }
 
+void TfrmRevList::FitColumns() {
+  // The widths are made for the designed font; a wider one would cut the
+  // times and the Revert cells short, so those two grow to fit their
+  // widest text, and the remarks give up that room. Needs the rows laid out.
+  TVirtualTreeColumns& columns = treeList->Header();
+  int grown = 0;
+  for (TColumnIndex column : {colTime, colRevert}) {
+    int overflow = 0;
+    for (PVirtualNode node = treeList->GetFirst(); node; node = treeList->GetNextSibling(node)) {
+      const TVTCellLayout cell = treeList->CellLayout(node, column);
+      if (!cell.Text.isEmpty()) overflow = std::max(overflow, cell.TextWidth - cell.Text.width());
+    }
+    if (overflow <= 0) continue;
+    columns[column].Width += overflow + S(4);
+    grown += overflow + S(4);
+  }
+  columns[colRemarks].Width = std::max(S(200), columns[colRemarks].Width - grown);
+  columns.Update();
+}
+
 void TfrmRevList::showEvent(QShowEvent* event) {
   TfrmBase::showEvent(event);
   UpdateClearButton();
+  if (!FColumnsFitted) {
+    FColumnsFitted = true;
+    QMetaObject::invokeMethod(this, [this] { FitColumns(); }, Qt::QueuedConnection);
+  }
 }
 
 void TfrmRevList::hideEvent(QHideEvent* event) {

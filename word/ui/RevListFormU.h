@@ -66,6 +66,7 @@ private:
   };
 
   void CreateTree();
+  void FitColumns();
   void edtSearchChange();
   // The queued step after a change of the search text: rows that match stay.
   void FilterRows();
@@ -77,4 +78,5 @@ private:
   TVTImageList* FRevertImages;
   int FRevertToRevNum = -1;
   bool FBackupFirst = true;
+  bool FColumnsFitted = false;
 };

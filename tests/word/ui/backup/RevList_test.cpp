@@ -92,6 +92,15 @@ TEST_F(RevListTest, TheListShowsTheNewestFirstWithFriendlyTimes) {
     EXPECT_TRUE(times[2].startsWith("Yesterday ")) << times[2].toStdString();
     EXPECT_FALSE(times[3].startsWith("Yesterday") || times[3].startsWith("Today")) << times[3].toStdString();
     EXPECT_EQ(Column(dlg, TfrmRevList::colRevert), (QStringList{"Revert", "Revert", "Revert", "Revert"}));
+    // Whatever the font, the times and the Revert cells are not cut short.
+    auto fits = [dlg](TColumnIndex aColumn) {
+      for (PVirtualNode n = dlg->treeList->GetFirst(); n; n = dlg->treeList->GetNextSibling(n)) {
+        const TVTCellLayout cell = dlg->treeList->CellLayout(n, aColumn);
+        if (cell.TextWidth > cell.Text.width()) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fits(TfrmRevList::colTime) && fits(TfrmRevList::colRevert); }, 2000));
 
     TVirtualStringTree* tree = dlg->treeList;
     const QStringList headers = {"Rev.", "Rev. Name", "Rev. Time", "Remarks", "Revert"};
