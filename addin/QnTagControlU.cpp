@@ -100,7 +100,7 @@ void TQnTagControl::mouseMoveEvent(QMouseEvent*) {
 }
 
 void TQnTagControl::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) raise(OnTagClick);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) fire(OnTagClick);
 }
 
 bool TQnTagControl::eventFilter(QObject* watched, QEvent* e) {
@@ -115,14 +115,14 @@ bool TQnTagControl::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonRelease) {
       auto* me = static_cast<QMouseEvent*>(e);
       if (me->button() == Qt::LeftButton && FCloseLabel->rect().contains(me->position().toPoint()))
-        raise(OnCloseButtonClick);
+        fire(OnCloseButtonClick);
       return true;
     }
   }
   return QWidget::eventFilter(watched, e);
 }
 
-void TQnTagControl::raise(const TQnTagEvent& aEvent) {
+void TQnTagControl::fire(const TQnTagEvent& aEvent) {
   if (aEvent) aEvent(this, FTagId, FTagName);
 }
 

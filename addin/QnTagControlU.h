@@ -71,7 +71,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-  void raise(const TQnTagEvent& aEvent);
+  void fire(const TQnTagEvent& aEvent);
   void applyCloseButtonColor();
 
   qint32 FTagId;
