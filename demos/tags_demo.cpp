@@ -2,8 +2,9 @@
 // dropped down below its "Add" button: a search edit, the project's tags as
 // check boxes (the document's own ticked, one entry hot), "Manage Tags".
 //   qn-tags-demo [--screenshot FILE]
-// With --screenshot the screen is drawn into FILE (PNG) and the program
-// ends; otherwise it runs until the window is closed.
+// With --screenshot the screen is drawn into FILE (PNG), then, with the
+// menu filtered by "ch", into FILE with "-filtered" before the extension, and
+// the program ends; otherwise it runs until the window is closed.
 
 #include "DemoSupport.h"
 #include "FoundationU.h"
@@ -121,8 +122,15 @@ int main(int argc, char** argv) {
         panel->Tags()[1]->SetIsHovering(true);
         panel->Tags()[3]->SetIsHoveringCloseButton(true);
       });
+      // The second picture: the menu filtered by "ch", the first match hot.
       QTimer::singleShot(1300, &app, [&] {
-        app.exit(DrawScreen(QApplication::topLevelWidgets()).save(screenshot) ? 0 : 1);
+        if (!DrawScreen(QApplication::topLevelWidgets()).save(screenshot)) app.exit(1);
+        TTagsMenuController::SetHotTagMenuItem(&menu, -1, kTagGroup);
+        search->setText(QStringLiteral("ch"));
+      });
+      QTimer::singleShot(2000, &app, [&] {
+        const QString filtered = ShotNameWithSuffix(screenshot, QStringLiteral("-filtered"));
+        app.exit(DrawScreen(QApplication::topLevelWidgets()).save(filtered) ? 0 : 1);
       });
       rc = app.exec();
     } else {
