@@ -129,6 +129,23 @@ TEST(MenuOwnerDraw, PaintsTheIconBarAndSeparatorColours) {
   EXPECT_EQ(QColor(image.pixel(sep.center().x(), sep.top() + sep.height() - 1)), TdmMenuOwnerDraw::ItemBackground);
 }
 
+TEST(MenuOwnerDraw, CheckBoxesWithoutIconsGetTheIconBarForTheirMarks) {
+  QMenu menu;
+  dmMenuOwnerDraw().SetupOwnerDraw(&menu);
+  menu.addAction(QStringLiteral("&Label"));
+  EXPECT_FALSE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+  QAction* box = menu.addAction(QStringLiteral("&Status"));
+  box->setCheckable(true);
+  box->setChecked(true);
+  EXPECT_TRUE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+  menu.ensurePolished();
+  const QImage image = qntest::RenderWidget(menu, menu.sizeHint());
+  const QRect item = menu.actionGeometry(box);
+  EXPECT_EQ(QColor(image.pixel(item.left() + 2, item.bottom())), TdmMenuOwnerDraw::IconBar);
+  box->setVisible(false);
+  EXPECT_FALSE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+}
+
 TEST(MenuOwnerDraw, TheSelectionIsARoundedGradientSplitUnderTheCaptionOfADescribedItem) {
   QMenu menu;
   dmMenuOwnerDraw().SetupOwnerDraw(&menu);
