@@ -77,9 +77,11 @@ TQnProject* PaneProject(addin::TaskPane* aPane) {
   return form ? form->GetProject() : nullptr;
 }
 
-template <class E>
-void PostAppEvent(E* aEvent) {
-  qn::RunGuarded([&] { GetAppContext()->AppEventBus()->Post(aEvent); }, QStringLiteral("TAddInModule.PostAppEvent"));
+// The event is made once the bus is at hand, which then owns it.
+template <class E, class... A>
+void PostAppEvent(const A&... aArgs) {
+  qn::RunGuarded([&] { GetAppContext()->AppEventBus()->Post(new E(aArgs...)); },
+                 QStringLiteral("TAddInModule.PostAppEvent"));
 }
 
 }  // namespace
@@ -121,7 +123,7 @@ void TAddInModule::OnWordQuit() {
 }
 
 void TAddInModule::OnDocumentOpen(const word::DocumentPtr& aDoc) {
-  PostAppEvent(new TOnWordDocumentOpen(QnSenderOf(this), aDoc));
+  PostAppEvent<TOnWordDocumentOpen>(QnSenderOf(this), aDoc);
   if (IsDocWindowVisible(aDoc)) FListeners.ForEach([&](IMSWordEventObserver& l) { l.OnWordDocumentOpened(aDoc); });
   TryStartVersionCheckingIfNotYet();
 }
@@ -174,7 +176,7 @@ void TAddInModule::OnDocumentBeforeSave(const word::DocumentPtr& aDoc, bool& aSa
 }
 
 void TAddInModule::OnNewDocument(const word::DocumentPtr& aDoc) {
-  PostAppEvent(new TOnNewWordDocumentCreated(QnSenderOf(this), aDoc));
+  PostAppEvent<TOnNewWordDocumentCreated>(QnSenderOf(this), aDoc);
   TryStartVersionCheckingIfNotYet();
 }
 
@@ -186,7 +188,7 @@ void TAddInModule::OnWindowActivate(const word::DocumentPtr& aDoc, const word::W
   }
   if (isWorkingDocWindow) UpdateMenuState();
   FListeners.ForEach([&](IMSWordEventObserver& l) { l.OnWordWindowActivated(aDoc, aWindow); });
-  PostAppEvent(new TOnWordDocumentWindowActivate(QnSenderOf(this), aDoc, aWindow));
+  PostAppEvent<TOnWordDocumentWindowActivate>(QnSenderOf(this), aDoc, aWindow);
 }
 
 void TAddInModule::OnWindowSelectionChange(const word::SelectionPtr& aSelection) {
