@@ -437,6 +437,7 @@ struct TFirstDocumentCase {
   const char* name;
   bool open;  // DocumentOpen, else NewDocument
 };
+void PrintTo(const TFirstDocumentCase& aCase, std::ostream* aOut) { *aOut << aCase.name; }
 
 class InkharborVersionCheckTest : public InkharborEventsTest,
                                   public ::testing::WithParamInterface<TFirstDocumentCase> {
