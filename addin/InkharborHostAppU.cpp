@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 
 // Word's default extension, the dot included.
@@ -40,14 +38,10 @@ void WaitUntilExclusive(const QString& aFile, qint64 aTimeoutMs, qint64 aStepMs)
 
 }  // namespace
 
-void TAddInModule::AddWordEventListener(const IMSWordEventObserverPtr& aListener) {
-  if (!aListener || std::find(FListeners.begin(), FListeners.end(), aListener) != FListeners.end()) return;
-  FListeners.push_back(aListener);
-}
+void TAddInModule::AddWordEventListener(const IMSWordEventObserverPtr& aListener) { FListeners.Add(aListener); }
 
 void TAddInModule::RemoveWordEventListener(const IMSWordEventObserverPtr& aListener) {
-  if (!aListener) return;
-  FListeners.erase(std::remove(FListeners.begin(), FListeners.end(), aListener), FListeners.end());
+  FListeners.Remove(aListener);
 }
 
 void TAddInModule::SetScreenUpdating(bool aValue) { WordApp()->SetScreenUpdating(aValue); }
@@ -83,15 +77,11 @@ void TAddInModule::EnsurePaneOfControlVisible(QWidget* aControl) {
 bool TAddInModule::ActivateOpenedProjectWorkingDoc(const QString& aPrjFileName) {
   const QString workingDoc = PrjFileNameToWorkingDocFileName(aPrjFileName, MainDocExt(WordApp()));
   if (workingDoc.isEmpty() || !QFileInfo::exists(workingDoc)) return false;
-  const word::DocumentsPtr docs = WordApp()->Documents();
-  for (int i = 1; i <= docs->Count(); ++i) {
-    const word::DocumentPtr doc = docs->Item(i);
-    if (doc->FullName().compare(workingDoc, Qt::CaseInsensitive) != 0) continue;
-    const word::DocumentPtr active = ActiveDocument();
-    if (active && active != doc) doc->Activate();
-    return true;
-  }
-  return false;
+  const word::DocumentPtr doc = GetWorkingWordDocumentByProjectFileName(aPrjFileName);
+  if (!doc) return false;
+  const word::DocumentPtr active = ActiveDocument();
+  if (active && active != doc) doc->Activate();
+  return true;
 }
 
 void TAddInModule::showPaneKind(int aKind) {
@@ -189,18 +179,16 @@ QByteArray TAddInModule::GetDefaultDocumentTemplate() {
 bool TAddInModule::IsWordWindowForeground() { return TMSWordHelper::IsWordWindowForeground(); }
 
 TQnProject* TAddInModule::GetProjectByProjectFileName(const QString& aPrjFileName) {
+  TQnProject* found = nullptr;
   try {
-    if (!TaskPanes().Enabled(pkPrjMgr)) return nullptr;
-    for (const QPointer<addin::TaskPane>& instance : TaskPanes().TaskPaneInstances(pkPrjMgr)) {
-      if (!instance) return nullptr;
-      auto* pane = dynamic_cast<IPrjMgrPane*>(instance.data());
-      IPrjMgrForm* form = pane ? pane->GetPrjMgrForm() : nullptr;
-      TQnProject* project = form ? form->GetProject() : nullptr;
-      if (project && project->FileName().compare(aPrjFileName, Qt::CaseInsensitive) == 0) return project;
-    }
+    findPrjMgrPane([&](TQnProject& prj) {
+      if (prj.FileName().compare(aPrjFileName, Qt::CaseInsensitive) != 0) return false;
+      found = &prj;
+      return true;
+    });
   } catch (...) {
   }
-  return nullptr;
+  return found;
 }
 
 QString TAddInModule::GetMainDocExt(bool aIncludeDot) {

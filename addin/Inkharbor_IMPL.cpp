@@ -64,10 +64,14 @@ TAddInModule::TAddInModule() {
   declareRibbon();
   declareMenu();
   declarePanes();
+  declareWordEvents();
   FProjectObserver = MakeObserverRef();
 }
 
-TAddInModule::~TAddInModule() { DetachObserverRef(); }
+TAddInModule::~TAddInModule() {
+  DetachObserverRef();
+  detachLookupRef();
+}
 
 TAddInModule* TAddInModule::Instance() { return gModule; }
 
@@ -83,7 +87,7 @@ void TAddInModule::OnCreate() {
       FImages = std::make_unique<TdmImages>();
       FGlobal = std::make_unique<TdmGlobal>();
       FMenuOwnerDraw = new TdmMenuOwnerDraw(this);
-      FListeners.clear();
+      FListeners.Clear();
       AddInEnabled = true;
       FBlankTemplate.reset();
       SetKeepAwake(false);
@@ -114,6 +118,7 @@ void TAddInModule::OnAddInInitialize() {
 
 void TAddInModule::OnAddInFinalize() {
   if (IsRegistering()) return;
+  cancelVersionCheckRun();
   try {
     FreeNotificationWindowHelper();
     FExecutor.reset();
@@ -133,7 +138,8 @@ void TAddInModule::OnDestroy() {
   FBlankTemplate.reset();
   FGlobal.reset();
   FImages.reset();
-  FListeners.clear();
+  FListeners.Clear();
+  cancelVersionCheckRun();
   if (gModule == this) gModule = nullptr;
 }
 

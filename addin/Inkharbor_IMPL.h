@@ -6,6 +6,9 @@
 // destruction. It is the process's IHostApp while it lives, and a project
 // observer of the projects it is registered with: a loaded project shows
 // its panes and brings the commands up to date, a closed one hides them.
+// Word's application events reach it (Inkharbor_Events.cpp): a working
+// document's close becomes the project's, its Save As is refused, its
+// selection is remembered, and the Word editor tabs that listen are told.
 //
 // Main thread only.
 #pragma once
@@ -13,6 +16,7 @@
 #include "AddinModule.h"
 #include "HostAppInterfaceU.h"
 #include "QnProjectObserverU.h"
+#include "WorkingWordDocLookupU.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -55,13 +59,30 @@ bool IsRegistering();
 // run time sets it); empty: nothing to bind.
 void SetSqliteBinder(std::function<void()> aBinder);
 
+// The background version check the module starts five seconds after Word
+// first opens or creates a document. The version check installs it (empty:
+// none); until then a run only counts. The check reads its service address
+// and product id itself.
+struct TVersionCheckRequest {
+  bool ShowErrorNotification = true;
+  bool KeepOnTop = false;
+  bool ShowDialogWhenNewer = true;  // no completion callback either way
+  QWidget* ParentForm = nullptr;
+};
+void SetBackgroundVersionCheck(std::function<void(const TVersionCheckRequest&)> aCheck);
+// The runs made while no check was installed.
+int VersionCheckRunsWithoutCheck();
+
 // The pane-state reader: the stored state of a pane position (0 left, 1
 // right, 2 top, 3 bottom) as a byte; 0 when the key does not exist, 255
 // when the value cannot be read. Read only.
 quint8 ReadPaneState(int aPosition);
 }  // namespace inkharbor
 
-class TAddInModule : public addin::AddinModule, public IHostApp, public IQnProjectObserver {
+class TAddInModule : public addin::AddinModule,
+                     public IHostApp,
+                     public IQnProjectObserver,
+                     public IWorkingWordDocLookup {
   Q_OBJECT
 public:
   TAddInModule();
@@ -86,6 +107,23 @@ public:
   addin::TaskPane* GetTabsPane(const word::DocumentPtr& aDoc);
   addin::TaskPane* GetMetaDataPane(const word::DocumentPtr& aDoc);
   word::DocumentPtr ActiveDocument() const;
+
+  // ------------------------------------------------------------ Word events
+  // Detaches (false) or re-attaches the DocumentBeforeSave handler: the Word
+  // editor tab saves the working document itself without it.
+  void EnableDocumentBeforeSaveEventHandler(bool aEnabled);
+  // The open Word document that is the project's working document (last to
+  // first, without regard to case), or nil.
+  word::DocumentPtr GetWorkingWordDocumentByProjectFileName(const QString& aPrjFileName) override;
+  // The project manager pane whose project's working document has that full
+  // name (without regard to case); nil when none, or on any error.
+  addin::TaskPane* GetPrjMgrPaneByWorkingDocFileName(const QString& aDocFullName);
+  // Schedules the background version check once, 5000 ms later; later calls
+  // do nothing.
+  void TryStartVersionCheckingIfNotYet();
+  // What the Word compiler is given: reaches the module while it lives,
+  // nothing afterwards.
+  IWorkingWordDocLookupPtr WorkingWordDocLookup() const;
 
   // ------------------------------------------------------------ IHostApp
   void AddWordEventListener(const IMSWordEventObserverPtr& aListener) override;
@@ -130,7 +168,7 @@ public:
   void OnRegisteredAsProjectObserver(TQnProject*) override {}
   void OnUnregisteredAsProjectObserver(TQnProject*) override {}
 
-  const std::vector<IMSWordEventObserverPtr>& WordEventListeners() const { return FListeners; }
+  const TMSWordEventListenerList& WordEventListeners() const { return FListeners; }
 
   // The module connected to Word (between initialisation and finalisation).
   static TAddInModule* Instance();
@@ -149,16 +187,35 @@ private:
   addin::TaskPane* lookupPane(int aKind, const word::DocumentPtr& aDoc);
   // Shows the kind's pane of the active document (made when missing).
   void showPaneKind(int aKind);
+  // The first project manager pane, in the framework's order, whose form's
+  // project matches; a pane without form or project is passed over, a
+  // missing instance ends the walk. Raises what the match raises.
+  addin::TaskPane* findPrjMgrPane(const std::function<bool(TQnProject&)>& aMatch);
+
+  // The Word event handlers, in Word's order.
+  void declareWordEvents();
+  void OnWordQuit();
+  void OnDocumentOpen(const word::DocumentPtr& aDoc);
+  void OnDocumentBeforeClose(const word::DocumentPtr& aDoc, bool& aCancel);
+  void OnDocumentBeforeSave(const word::DocumentPtr& aDoc, bool& aSaveAsUI, bool& aCancel);
+  void OnNewDocument(const word::DocumentPtr& aDoc);
+  void OnWindowActivate(const word::DocumentPtr& aDoc, const word::WindowPtr& aWindow);
+  void OnWindowSelectionChange(const word::SelectionPtr& aSelection);
+  void cancelVersionCheckRun();
 
   std::unique_ptr<TdmImages> FImages;
   std::unique_ptr<TdmGlobal> FGlobal;
   TdmMenuOwnerDraw* FMenuOwnerDraw = nullptr;  // owned as a child
   std::unique_ptr<TDLLCheckSynchronizeExecutor> FExecutor;
-  std::vector<IMSWordEventObserverPtr> FListeners;
+  TMSWordEventListenerList FListeners;
   class TObserverRef;  // forwards to the module until it is destroyed
   std::shared_ptr<TObserverRef> MakeObserverRef();
   void DetachObserverRef();
   std::shared_ptr<TObserverRef> FProjectObserver;
+  class TLookupRef;  // the same for the working-document lookup
+  void detachLookupRef();
+  std::shared_ptr<TLookupRef> FWorkingDocLookup;
+  quint64 FVersionCheckRun = 0;  // RunOnce id while it may be pending
   std::unique_ptr<QByteArray> FBlankTemplate;
   QPointer<QWidget> FSavedAppWindow;
   bool FKeepAwake = false;

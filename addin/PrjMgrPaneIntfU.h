@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QWidget;
 class TQnProject;
 class ITabStripForm;
@@ -31,6 +33,12 @@ public:
   virtual void HandlePaneEnter() = 0;
   virtual void HandlePaneExit() = 0;
 };
+
+// Posted by the add-in module to the project manager pane when Word was
+// asked to close the pane's working document: the pane closes its project
+// from its message loop. wParam 0; lParam's object: the tab strip form of
+// the closing document's window (nil when that strip has none).
+inline constexpr uint32_t cWM_PRJMGR_CLOSE_PROJECT = 1029;
 
 // The project manager pane, in its operations' order.
 class IPrjMgrPane : public virtual IQnInterface {

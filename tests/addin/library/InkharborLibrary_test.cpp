@@ -10,6 +10,7 @@
 #include "TaskPane.h"
 #include "Trace.h"
 #include "WordApi.h"
+#include "ZuOneTimeExec.h"
 #include "ZuPendingDeletionsU.h"
 #include "registry/RegistryStore.h"
 #include "shell/NamedMutex.h"
@@ -132,6 +133,8 @@ TEST(InkharborLibrary, LoadedUnloadedAndLoadedAgainTheAddinStillWorks) {
     // Nothing the library registered outlives it.
     EXPECT_FALSE(addin::PaneClassRegistry::Has("TPanPrjMgr"));
     EXPECT_FALSE(addin::PaneClassRegistry::Has("TPanTabs"));
+    // The version check its first document scheduled is withdrawn.
+    EXPECT_EQ(RunOncePendingCount(), 0);
   }
   com::Trace::Enable(false);
   for (const auto& r : collector.reports) ADD_FAILURE() << r.Where.toStdString() << ": " << r.Message.toStdString();
