@@ -4,6 +4,7 @@
 #include "ScriptLine.h"
 #include "ScriptRunner.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -114,6 +115,26 @@ TEST(ScriptedMode, AnUnansweredDialogIsAnErrorOfItsCommand) {
   const ScriptRun r = RunText("start\nsave\nquit\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.transcript.contains("> save\ndialog nobody answered: Save As\nerror: ")) << r.transcript.toStdString();
+}
+
+TEST(ScriptedMode, TheProgramReadsItsScriptFromStandardInputAndEndsWithItsCode) {
+  struct Row {
+    QByteArray script;
+    int code;
+  };
+  const Row rows[] = {{"start\nexpect doc-open Document1\nquit\n", 0}, {"start\nfrobnicate\n", 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.script.toStdString());
+    QProcess p;
+    p.start(QStringLiteral(QN_WORDHOST), {"--manual-clock", "--script", "-"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(row.script);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray transcript = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), row.code) << transcript.toStdString();
+    EXPECT_TRUE(transcript.startsWith("> start\nok\n")) << transcript.toStdString();
+  }
 }
 
 }  // namespace
