@@ -77,7 +77,10 @@ print_project_rows() {
 run_demo() {
   local root shots rc=0
   root="$(mktemp -d "${TMPDIR:-/tmp}/qn-demo-XXXXXX")"
-  shots="$root/screenshots"
+  # The demo's pictures: kept with the build's artifacts, or copied to the
+  # file asked for.
+  shots="$BUILD/artifacts/demo"
+  [ -z "$SCREENSHOT" ] || shots="$root/screenshots"
   QN_PLATFORM_ROOT="$root" "$HOST" --manual-clock --screenshot-dir "$shots" --script "$DEMO" || rc=$?
   if [ -n "$SCREENSHOT" ]; then
     if [ -f "$shots/demo.png" ]; then
