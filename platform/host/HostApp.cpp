@@ -6,6 +6,7 @@
 #include "HostCommands.h"
 #include "HostSiteImpl.h"
 #include "ProcessWindows.h"
+#include "ScriptRunner.h"
 #include "Trace.h"
 #include "WordApi.h"
 #include "ZuSysUtils.h"
@@ -229,10 +230,7 @@ int RunHostProgram(const QStringList& args) {
                  qPrintable(options.error));
     return 2;
   }
-  if (!options.script.isEmpty()) {
-    std::fprintf(stderr, "The scripted mode is not available in this build.\n");
-    return 2;
-  }
+  if (!options.script.isEmpty()) return RunScriptedHost(options);
   std::unique_ptr<qn::TScopedManualTimers> manual;
   if (options.manualClock) manual = std::make_unique<qn::TScopedManualTimers>();
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@ protected:
 
   void addProgram(const QString& name, int exitCode = 0) {
     const QString path = build.filePath("bin/" + name);
-    qntest::WriteFile(path, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit %1\n")
+    qntest::WriteFile(path, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"
+                                           "printf '%s\\n' \"$QN_PLATFORM_ROOT\" \"$QT_QPA_PLATFORM\" > \"$0.env\"\n"
+                                           "echo \"> start\"; echo ok\nexit %1\n")
                                 .arg(exitCode)
                                 .toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -68,15 +71,29 @@ TEST_F(StartHost, WithADisplayItRegistersForTheUserAndStartsTheHostWithTheFiles)
   EXPECT_EQ(args("qn-wordhost"), "/docs/a.docx\n/docs/b c.docx\n");
 }
 
-TEST_F(StartHost, WithoutADisplayItNamesTheXvfbCommandAndStartsNothing) {
+TEST_F(StartHost, WithoutADisplayItNamesTheXvfbCommandAndRunsTheDemoHeadless) {
   addProgram("qn-wordhost");
   addProgram("qn-regsvr32");
   addAddin();
-  const Result r = run(false, {"/docs/a.docx"});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.out.contains("qn-wordhost needs a display")) << r.out.toStdString();
-  EXPECT_TRUE(r.out.contains("xvfb-run -a -s \"-screen 0 1280x800x24\" bash scripts/run.sh")) << r.out.toStdString();
-  EXPECT_FALSE(started("qn-wordhost"));
+  for (int exitCode : {0, 3}) {
+    SCOPED_TRACE(exitCode);
+    addProgram("qn-wordhost", exitCode);
+    const Result r = run(false, {"/docs/a.docx"});
+    EXPECT_EQ(r.exitCode, exitCode) << r.out.toStdString();  // the demo's
+    EXPECT_TRUE(r.out.contains("needs a display")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("xvfb-run -a -s \"-screen 0 1280x800x24\" bash scripts/run.sh --screenshot shot.png"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("> start\nok\n")) << r.out.toStdString();  // the transcript
+    const QStringList args = this->args("qn-wordhost").split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(args, (QStringList{"--manual-clock", "--screenshot-dir", args.value(2), "--script",
+                                 QStringLiteral(QN_SCRIPTS_DIR "/demo.qnscript")}));
+    const QStringList env = QString::fromUtf8(qntest::ReadFile(build.filePath("bin/qn-wordhost.env"))).split('\n');
+    // A new temporary root, gone once the demo ended; offscreen Qt.
+    EXPECT_TRUE(env.value(0).contains("qn-demo-")) << env.value(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(env.value(0)));
+    EXPECT_EQ(env.value(1), "offscreen");
+    EXPECT_FALSE(started("qn-regsvr32"));  // the demo registers in its own root
+  }
 }
 
 TEST_F(StartHost, AFailedRegistrationStartsNoHost) {

@@ -5,46 +5,13 @@
 #include "registry/Registry.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QPointer>
-#include <QTimer>
 #include <QProcess>
 #include <QtTest/QTest>
 
 namespace hosttest {
 
-// Watches for the host's file dialogs and answers each once it runs.
-class HostFixture::DialogAnswers : public QObject {
-public:
-  DialogAnswers() { qApp->installEventFilter(this); }
-  ~DialogAnswers() override { qApp->removeEventFilter(this); }
-  QStringList answers;
-  int shown = 0;
-
-protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    auto* dialog = qobject_cast<QFileDialog*>(o);
-    if (!dialog || e->type() != QEvent::Show) return false;
-    ++shown;
-    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
-    QPointer<QFileDialog> d(dialog);
-    QTimer::singleShot(0, this, [d, answer] {
-      if (!d) return;
-      if (answer.isEmpty()) return d->reject();
-      d->selectFile(answer);
-      static_cast<QDialog*>(d.data())->accept();  // QFileDialog's own accept, as its button
-    });
-    return false;
-  }
-};
-
-int HostFixture::TracingBoxes::Present(const TMsgBoxRequest& request) {
-  com::Trace::Add(QStringLiteral("box ") + request.Message);
-  return TScriptedMsgBoxPresenter::Present(request);
-}
-
-void HostFixture::AnswerFileDialog(const QString& path) { FDialogs->answers << path; }
-int HostFixture::FileDialogsShown() const { return FDialogs->shown; }
+void HostFixture::AnswerFileDialog(const QString& path) { FUi->AnswerFileDialog(path); }
+int HostFixture::FileDialogsShown() const { return FUi->DialogsShown(); }
 
 namespace {
 
@@ -63,17 +30,17 @@ void HostFixture::SetUp() {
   com::Trace::Enable(true);
   com::Trace::Clear();
   FPreviousHandler = qn::SetCrashHandler([this](const qn::TCrashReport& r) { reports.push_back(r); });
-  FPreviousBoxes = SetMsgBoxPresenter(boxes);
-  FDialogs = std::make_unique<DialogAnswers>();
+  FUi = std::make_unique<host::ScriptedUi>();
+  boxes = FUi->Presenter();
 }
 
 void HostFixture::TearDown() {
   FHost.reset();
   Drain();
-  FDialogs.reset();
+  boxes.reset();
+  FUi.reset();
   RunRegsvr(true);
   RemoveRegistration();
-  SetMsgBoxPresenter(FPreviousBoxes);
   qn::SetCrashHandler(FPreviousHandler);
   com::Trace::Enable(false);
 }

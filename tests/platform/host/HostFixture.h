@@ -8,6 +8,7 @@
 #include "FrameWindow.h"
 #include "HostApp.h"
 #include "HostSiteImpl.h"
+#include "ScriptedUi.h"
 #include "WordApi.h"
 #include "ZuScriptedMsgBoxPresenterU.h"
 #include "clock/TimerService.h"
@@ -63,23 +64,16 @@ public:  // the tables of tests call these from their rows
   void AnswerFileDialog(const QString& path);
   int FileDialogsShown() const;
 
-  // Message boxes answer from a script and write "box <text>" to the trace,
-  // so a test sees them in order with the events.
-  class TracingBoxes : public TScriptedMsgBoxPresenter {
-  public:
-    int Present(const TMsgBoxRequest& request) override;
-  };
-
   qn::TScopedManualTimers timers;
-  std::shared_ptr<TracingBoxes> boxes = std::make_shared<TracingBoxes>();
+  // The scripted user's message boxes: answers queued, every box recorded
+  // (and written to the trace as "box <text>", in order with the events).
+  std::shared_ptr<TScriptedMsgBoxPresenter> boxes;
   std::vector<qn::TCrashReport> reports;
 
 private:
-  class DialogAnswers;
-  std::unique_ptr<DialogAnswers> FDialogs;
+  std::unique_ptr<host::ScriptedUi> FUi;
   std::unique_ptr<host::HostApp> FHost;
   qn::TCrashHandler FPreviousHandler;
-  std::shared_ptr<IMsgBoxPresenter> FPreviousBoxes;
 };
 
 }  // namespace hosttest

@@ -1,0 +1,545 @@
+#include "HostDriver.h"
+
+#include "AddinModule.h"
+#include "Control.h"
+#include "DocumentView.h"
+#include "FoundationU.h"
+#include "FoundationUiU.h"
+#include "FrameWindow.h"
+#include "HostApp.h"
+#include "HostCommands.h"
+#include "HostSiteImpl.h"
+#include "KeyboardShortcut.h"
+#include "RegionWidget.h"
+#include "ScriptedUi.h"
+#include "TaskPane.h"
+#include "Trace.h"
+#include "WordApi.h"
+#include "clock/TimerService.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+namespace host {
+
+namespace {
+constexpr qint64 kStepMs = 10;
+constexpr int kRealBoundMs = 30000;
+}  // namespace
+
+void HostDriver::EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "qn-host-driver";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);  // kept for the program's life
+  Q_UNUSED(app);
+  if (!Foundation::IsInitialized()) Foundation::Init();
+  FoundationUi::Init();
+}
+
+HostDriver::HostDriver() : HostDriver(Options()) {}
+
+HostDriver::HostDriver(Options options) : FOptions(std::move(options)) {
+  EnsureApplication();
+  FHadRoot = qEnvironmentVariableIsSet("QN_PLATFORM_ROOT");
+  FPreviousRoot = qgetenv("QN_PLATFORM_ROOT");
+  FRoot = FOptions.root;
+  if (FRoot.isEmpty()) {
+    FTempRoot = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qn-host-XXXXXX"));
+    FRoot = FTempRoot->path();
+  }
+  QDir().mkpath(FRoot);
+  qputenv("QN_PLATFORM_ROOT", FRoot.toUtf8());
+  FTraceWasOn = com::Trace::Enabled();
+  com::Trace::Enable(true);
+  if (FOptions.manualClock) FTimers = std::make_unique<qn::TScopedManualTimers>();
+  if (FOptions.scriptedUi) FUi = std::make_unique<ScriptedUi>();
+  FPreviousInstance = word::Application::ProcessInstance();
+  FPreviousRoute = qn::DocumentOpenRoute();
+}
+
+HostDriver::~HostDriver() {
+  FHost.reset();  // forced when still running
+  ProcessEvents();
+  word::Application::SetProcessInstance(FPreviousInstance);
+  qn::SetDocumentOpenRoute(FPreviousRoute);
+  FUi.reset();
+  FTimers.reset();
+  com::Trace::Enable(FTraceWasOn);
+  if (FHadRoot) qputenv("QN_PLATFORM_ROOT", FPreviousRoot);
+  else qunsetenv("QN_PLATFORM_ROOT");
+  FTempRoot.reset();  // removes the folder
+}
+
+// ---------------------------------------------------------------- set-up and life
+
+int HostDriver::RunRegsvr(const QString& lib, bool unregister, bool perUserIni) {
+  if (perUserIni) {
+    const QFileInfo fi(lib);
+    QFile ini(fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".ini"));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
+    ini.write("[CONFIG]\nPRIVILEGES=USER\n");
+  }
+  QString program = FOptions.regsvrProgram;
+  if (program.isEmpty()) {
+    program = QCoreApplication::applicationDirPath() + QStringLiteral("/qn-regsvr32");
+    if (!QFileInfo(program).isExecutable()) program = QStandardPaths::findExecutable(QStringLiteral("qn-regsvr32"));
+  }
+  if (program.isEmpty()) return -1;
+  QStringList args{QStringLiteral("/s")};
+  if (unregister) args << QStringLiteral("/u");
+  args << lib;
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    return -1;
+  }
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool HostDriver::Start() {
+  if (FHost && FHost->Running()) return true;
+  HostOptions o;
+  o.wordVersion = FOptions.wordVersion;
+  o.startupDocument = FOptions.startupDocument && FOptions.files.isEmpty();
+  o.files = FOptions.files;
+  // Closing the last window leaves the host to the driver's Quit.
+  o.quitWhenLastWindowCloses = false;
+  FHost = std::make_unique<HostApp>(o);
+  FHost->Start();
+  ProcessEvents();
+  return FHost->Running();
+}
+
+bool HostDriver::Quit() {
+  if (!FHost || !FHost->Running()) return true;
+  const bool done = FHost->Quit();
+  ProcessEvents();
+  return done;
+}
+
+bool HostDriver::Running() const { return FHost && FHost->Running(); }
+word::ApplicationPtr HostDriver::App() const { return FHost ? FHost->App() : nullptr; }
+
+HostApp& HostDriver::Host() const {
+  Q_ASSERT(FHost);
+  return *FHost;
+}
+
+// ---------------------------------------------------------------- documents
+
+word::DocumentPtr HostDriver::ActiveDocument() const {
+  if (!Running()) return nullptr;
+  try {
+    return App()->Documents()->Count() > 0 ? App()->ActiveDocument() : nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+word::DocumentPtr HostDriver::FindDocument(const QString& name) const {
+  if (!Running()) return nullptr;
+  auto docs = App()->Documents();
+  for (int i = 1; i <= docs->Count(); ++i) {
+    auto d = docs->Item(i);
+    if (d->Name().compare(name, Qt::CaseInsensitive) == 0 || d->FullName() == name) return d;
+  }
+  return nullptr;
+}
+
+FrameWindow* HostDriver::Frame(const word::DocumentPtr& doc) const {
+  return doc && FHost && Running() ? FHost->Site().FrameFor(doc) : nullptr;
+}
+
+FrameWindow* HostDriver::activeFrame() const {
+  if (!Running()) return nullptr;
+  if (FrameWindow* f = FHost->Site().ActiveFrame()) return f;
+  return Frame(ActiveDocument());
+}
+
+bool HostDriver::focusFrame(FrameWindow* frame) {
+  if (!frame) return false;
+  frame->BringToFront();
+  QApplication::setActiveWindow(frame);
+  ProcessEvents();
+  return true;
+}
+
+// A host command as the user gives it: the frame's own action (the one the
+// ribbon, the menu and the key run).
+bool HostDriver::trigger(const word::DocumentPtr& doc, const QString& hostAction) {
+  FrameWindow* f = doc ? Frame(doc) : activeFrame();
+  if (!f && !doc && Running()) {
+    // No window left: Word's own window still offers New and Open.
+    if (hostAction == QLatin1String("New")) FHost->Commands().New();
+    else if (hostAction == QLatin1String("Open")) FHost->Commands().Open();
+    else return false;
+    ProcessEvents();
+    return true;
+  }
+  if (!f || !f->HostAction(hostAction)) return false;
+  focusFrame(f);
+  f->HostAction(hostAction)->trigger();
+  ProcessEvents();
+  return true;
+}
+
+word::DocumentPtr HostDriver::NewDocument() {
+  const int before = Running() ? App()->Documents()->Count() : 0;
+  if (!trigger(nullptr, QStringLiteral("New"))) return nullptr;
+  return App()->Documents()->Count() > before ? App()->ActiveDocument() : nullptr;
+}
+
+word::DocumentPtr HostDriver::Open(const QString& path) {
+  if (!FUi) return nullptr;
+  FUi->AnswerFileDialog(QFileInfo(path).absoluteFilePath());
+  if (!trigger(nullptr, QStringLiteral("Open"))) return nullptr;
+  return FindDocument(QFileInfo(path).absoluteFilePath());
+}
+
+bool HostDriver::ShellOpen(const QString& path) { return qn::Launcher()->Open(path) > 32; }
+
+bool HostDriver::Activate(const word::DocumentPtr& doc) {
+  FrameWindow* f = Frame(doc);
+  if (!f) return false;
+  focusFrame(f);
+  return ActiveDocument() == doc;
+}
+
+bool HostDriver::UserSave(const word::DocumentPtr& doc) {
+  return trigger(doc, QStringLiteral("Save")) && !doc->IsClosed() && doc->Saved();
+}
+
+bool HostDriver::UserSaveAs(const word::DocumentPtr& doc, const QString& path) {
+  if (!FUi) return false;
+  const QString target = QFileInfo(path).absoluteFilePath();
+  FUi->AnswerFileDialog(target);
+  return trigger(doc, QStringLiteral("SaveAs")) && !doc->IsClosed() && doc->Saved() &&
+         QFileInfo(doc->FullName()).absoluteFilePath() == target;
+}
+
+bool HostDriver::UserClose(const word::DocumentPtr& doc) {
+  return trigger(doc, QStringLiteral("Close")) && doc->IsClosed();
+}
+
+// ---------------------------------------------------------------- editing
+
+void HostDriver::TypeText(const word::DocumentPtr& doc, const QString& text) {
+  FrameWindow* f = Frame(doc);
+  if (!f) return;
+  focusFrame(f);
+  DocumentView* editor = f->Editor();
+  editor->setFocus();
+  for (const QChar c : text) {
+    if (c == u'\n' || c == u'\r') QTest::keyClick(editor, Qt::Key_Return);
+    else QTest::keyClicks(editor, QString(c));
+  }
+  ProcessEvents();
+}
+
+void HostDriver::Select(const word::DocumentPtr& doc, int start, int end) {
+  FrameWindow* f = Frame(doc);
+  if (!f) return;
+  focusFrame(f);
+  DocumentView* editor = f->Editor();
+  QTextCursor c = editor->textCursor();
+  c.setPosition(start);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  editor->setTextCursor(c);
+  editor->FlushSelection();
+  ProcessEvents();
+}
+
+bool HostDriver::SetStyle(const word::DocumentPtr& doc, const QString& styleName) {
+  FrameWindow* f = Frame(doc);
+  if (!f) return false;
+  focusFrame(f);
+  QComboBox* box = f->StyleBox();
+  const int i = box->findText(styleName);
+  if (i < 0) return false;
+  box->setCurrentIndex(i);
+  emit box->activated(i);  // what the user's choice in the list sends
+  ProcessEvents();
+  return true;
+}
+
+void HostDriver::ToggleBold(const word::DocumentPtr& doc) { trigger(doc, QStringLiteral("Bold")); }
+
+QString HostDriver::EditorText(const word::DocumentPtr& doc) const {
+  FrameWindow* f = Frame(doc);
+  return f ? f->Editor()->toPlainText() : QString();
+}
+
+// ---------------------------------------------------------------- add-in controls
+
+addin::Control* HostDriver::findControl(const QString& idOrCaptionPath) const {
+  if (!Running()) return nullptr;
+  for (addin::AddinUi* ui : FHost->Site().InstalledUis()) {
+    addin::Control* root = ui->useRibbon ? ui->ribbon : ui->menu;
+    if (!root) continue;
+    if (addin::Control* c = root->Find(idOrCaptionPath)) return c;
+  }
+  return nullptr;
+}
+
+// The widget or action that draws the control in the frame.
+QWidget* HostDriver::drawnControl(addin::Control* control, FrameWindow* frame) const {
+  if (!control || !frame) return nullptr;
+  if (QTabWidget* ribbon = frame->Ribbon()) {
+    if (control->kind() == addin::Control::Kind::Tab) {
+      for (int i = 0; i < ribbon->count(); ++i)
+        if (ribbon->widget(i)->objectName() == control->Id() && ribbon->isTabVisible(i)) return ribbon->widget(i);
+      return nullptr;
+    }
+    for (int i = 0; i < ribbon->count(); ++i) {
+      auto* page = qobject_cast<QToolBar*>(ribbon->widget(i));
+      if (!page) continue;
+      for (QAction* a : page->actions()) {
+        if (a->objectName() != control->Id()) continue;
+        if (!a->isVisible()) return nullptr;
+        return page->widgetForAction(a);
+      }
+    }
+  }
+  return nullptr;
+}
+
+ControlState HostDriver::Control(const QString& idOrCaptionPath) const {
+  ControlState s;
+  addin::Control* c = findControl(idOrCaptionPath);
+  if (!c) return s;
+  s.exists = true;
+  s.enabled = c->Enabled();
+  s.visible = c->Visible();
+  s.offered = bool(c->OnClick);
+  FrameWindow* f = activeFrame();
+  if (f && f->Ribbon()) {
+    s.drawn = drawnControl(c, f) != nullptr;
+  } else if (f && f->Menus()) {
+    for (QAction* a : f->Menus()->findChildren<QAction*>(c->Id()))
+      if (a->isVisible()) s.drawn = true;
+  }
+  return s;
+}
+
+bool HostDriver::Click(const QString& idOrCaptionPath) {
+  addin::Control* c = findControl(idOrCaptionPath);
+  FrameWindow* f = activeFrame();
+  if (!c || !f) return false;
+  focusFrame(f);
+  if (QTabWidget* ribbon = f->Ribbon()) {
+    QWidget* w = drawnControl(c, f);
+    if (!w) return false;
+    // The page is brought up first, as a user would, so the button is laid out.
+    for (int i = 0; i < ribbon->count(); ++i)
+      if (ribbon->widget(i)->isAncestorOf(w)) ribbon->setCurrentIndex(i);
+    ProcessEvents();
+    if (!w->isVisible()) return false;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  } else if (QMenuBar* menus = f->Menus()) {
+    QAction* drawn = nullptr;
+    for (QAction* a : menus->findChildren<QAction*>(c->Id()))
+      if (a->isVisible() && !a->menu()) drawn = a;
+    if (!drawn) return false;
+    drawn->trigger();  // the menu item's command, as chosen from its menu
+  }
+  ProcessEvents();
+  return true;
+}
+
+bool HostDriver::PressShortcut(const QString& keys) {
+  const QKeySequence seq = addin::ParseOfficeKeys(keys);
+  FrameWindow* f = activeFrame();
+  if (seq.isEmpty() || !f) return false;
+  focusFrame(f);
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != f) {
+    f->Editor()->setFocus();
+    target = f->Editor();
+  }
+  const QKeyCombination k = seq[0];
+  QTest::keyClick(target, k.key(), k.keyboardModifiers());
+  ProcessEvents();
+  return true;
+}
+
+bool HostDriver::ShortcutOffered(const QString& keys) const {
+  const QKeySequence seq = addin::ParseOfficeKeys(keys);
+  if (seq.isEmpty() || !Running()) return false;
+  for (addin::AddinUi* ui : FHost->Site().InstalledUis())
+    for (addin::KeyboardShortcut* k : ui->shortcuts)
+      if (k->Sequence == seq) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- panes
+
+namespace {
+RegionWidget* RegionOf(addin::TaskPane* pane) {
+  for (QWidget* w = pane ? pane->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* r = qobject_cast<RegionWidget*>(w)) return r;
+  return nullptr;
+}
+}  // namespace
+
+addin::TaskPane* HostDriver::PaneWidget(const word::DocumentPtr& doc, const QString& kind) const {
+  FrameWindow* f = Frame(doc);
+  if (!f) return nullptr;
+  bool isIndex = false;
+  const int index = kind.toInt(&isIndex);
+  for (addin::PanePosition p : {addin::PanePosition::Left, addin::PanePosition::Right, addin::PanePosition::Top}) {
+    addin::TaskPane* pane = f->Region(p) ? f->Region(p)->Pane() : nullptr;
+    if (!pane) continue;
+    if (isIndex ? pane->KindIndex() == index : pane->objectName() == kind) return pane;
+  }
+  return nullptr;
+}
+
+PaneState HostDriver::Pane(const word::DocumentPtr& doc, const QString& kind) const {
+  PaneState s;
+  addin::TaskPane* pane = PaneWidget(doc, kind);
+  if (!pane) return s;
+  s.exists = true;
+  s.visible = pane->Visible();
+  s.active = pane->Active();
+  s.region = pane->GetRegionState();
+  s.caption = pane->Caption();
+  s.highlights = pane->HighlightCount();
+  if (RegionWidget* r = RegionOf(pane)) s.geometry = QRect(r->mapTo(r->window(), QPoint(0, 0)), r->size());
+  return s;
+}
+
+bool HostDriver::ClickPaneClose(const word::DocumentPtr& doc, const QString& kind) {
+  RegionWidget* r = RegionOf(PaneWidget(doc, kind));
+  if (!r || !r->CloseButton() || !r->CloseButton()->isVisible()) return false;
+  QTest::mouseClick(r->CloseButton(), Qt::LeftButton);
+  ProcessEvents();
+  return true;
+}
+
+bool HostDriver::ClickPaneRestore(const word::DocumentPtr& doc, const QString& kind) {
+  RegionWidget* r = RegionOf(PaneWidget(doc, kind));
+  if (!r) return false;
+  QWidget* target = r->DrawnAs() == RegionWidget::Drawn::Minimized ? static_cast<QWidget*>(r->Bar())
+                    : r->DrawnAs() == RegionWidget::Drawn::Strip   ? r->Strip()
+                                                                   : nullptr;
+  if (!target) return false;
+  focusFrame(Frame(doc));
+  QTest::mouseClick(target, Qt::LeftButton);
+  ProcessEvents();
+  return true;
+}
+
+// ---------------------------------------------------------------- widgets
+
+QWidget* HostDriver::FindWidget(const word::DocumentPtr& doc, const QString& objectNamePath) const {
+  QWidget* at = Frame(doc);
+  for (const QString& name : objectNamePath.split(u'/', Qt::SkipEmptyParts)) {
+    if (!at) return nullptr;
+    at = at->findChild<QWidget*>(name);
+  }
+  return at;
+}
+
+bool HostDriver::SelectItem(const word::DocumentPtr& doc, const QString& viewPath, const QStringList& texts) {
+  auto* view = qobject_cast<QAbstractItemView*>(FindWidget(doc, viewPath));
+  if (!view || !view->model() || texts.isEmpty()) return false;
+  focusFrame(Frame(doc));
+  QAbstractItemModel* model = view->model();
+  QModelIndex parent = view->rootIndex(), found;
+  for (const QString& text : texts) {
+    found = QModelIndex();
+    for (int row = 0; row < model->rowCount(parent) && !found.isValid(); ++row) {
+      const QModelIndex i = model->index(row, 0, parent);
+      if (i.data(Qt::DisplayRole).toString() == text) found = i;
+    }
+    if (!found.isValid()) return false;
+    if (auto* tree = qobject_cast<QTreeView*>(view); tree && &text != &texts.last()) tree->expand(found);
+    parent = found;
+  }
+  view->scrollTo(found);
+  ProcessEvents();
+  const QRect r = view->visualRect(found);
+  if (!r.isValid()) return false;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  ProcessEvents();
+  return view->currentIndex() == found;
+}
+
+// ---------------------------------------------------------------- time
+
+void HostDriver::ProcessEvents() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void HostDriver::Advance(qint64 ms) {
+  if (FTimers) {
+    FTimers->Advance(ms);
+    ProcessEvents();
+  } else {
+    QTest::qWait(int(ms));
+  }
+}
+
+bool HostDriver::WaitUntil(const std::function<bool()>& pred, qint64 maxVirtualMs) {
+  QDeadlineTimer real(kRealBoundMs);
+  for (qint64 waited = 0;; waited += kStepMs) {
+    ProcessEvents();
+    if (pred()) return true;
+    if (waited >= maxVirtualMs || real.hasExpired()) return false;
+    if (FTimers) FTimers->Advance(kStepMs);
+    QThread::msleep(FTimers ? 1 : kStepMs);
+  }
+}
+
+// ---------------------------------------------------------------- observation
+
+ScriptedUi& HostDriver::Ui() const {
+  Q_ASSERT(FUi);
+  return *FUi;
+}
+
+QStringList HostDriver::Trace() const { return com::Trace::Lines(); }
+
+QImage HostDriver::Screenshot(const word::DocumentPtr& doc) const {
+  FrameWindow* f = Frame(doc);
+  if (!f) return {};
+  // On a real display the picture the window system shows; offscreen, the
+  // frame drawn into an image.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen") && f->windowHandle())
+    if (QScreen* screen = f->windowHandle()->screen()) {
+      // Real time: the window system must have shown and drawn the frame.
+      QTest::qWaitForWindowExposed(f->windowHandle(), 5000);
+      QTest::qWait(200);
+      const QImage shown = screen->grabWindow(f->winId()).toImage();
+      if (!shown.isNull()) return shown;
+    }
+  return f->grab().toImage();
+}
+
+}  // namespace host

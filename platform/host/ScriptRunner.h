@@ -1,0 +1,37 @@
+// The host's scripted mode (qn-wordhost --script FILE|-): one command per
+// line onto a HostDriver, as a user at the keyboard would give them; the
+// transcript ("> command", then "ok" or "error: ...", and the text of every
+// message box, alert and toast shown meanwhile) goes to out. Lines are read
+// one at a time, so a script on standard input can wait for the host's
+// answers. The exit code is 0 only when every command succeeded and every
+// expect held; a require whose predicate does not hold ends the script there
+// with its note, successfully.
+//
+// Commands: regsvr [/u] [/user] LIB, start, new, open PATH, shell-open PATH,
+// activate NAME, type TEXT..., select START END, style NAME, bold, save,
+// save-as PATH, close [NAME], click CONTROL, press KEYS, pane-close KIND,
+// pane-restore KIND, select-item VIEW TEXT..., answer KIND VALUE (KIND:
+// save-file, open-file, confirm, input, button [OBJECTNAME] TEXT),
+// advance MS, wait PREDICATE [MS], expect PREDICATE, require PREDICATE NOTE,
+// screenshot FILE, print-layout, print-trace, quit. Predicates: doc-open NAME,
+// pane-visible KIND, control-exists CONTROL, control-enabled CONTROL,
+// control-drawn CONTROL (shown in the active window),
+// command-offered CONTROL (the add-in handles its click), shortcut-offered
+// KEYS (an add-in binds them).
+#pragma once
+
+#include "HostOptions.h"
+
+#include <istream>
+
+class QTextStream;
+
+namespace host {
+
+int RunScript(std::istream& in, QTextStream& out, const HostOptions& options);
+
+// The program's scripted mode: the script named by options.script ("-":
+// standard input), the transcript on standard output.
+int RunScriptedHost(const HostOptions& options);
+
+}  // namespace host
