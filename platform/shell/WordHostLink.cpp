@@ -98,7 +98,7 @@ TOpenRequest DecodeOpenRequest(const QByteArray& received) {
     return request;
   }
   request.Error = CheckDocumentToOpen(value.toString());
-  if (request.Error.isEmpty()) request.Path = QDir::cleanPath(value.toString());
+  if (request.Error.isEmpty()) request.Path = value.toString();
   return request;
 }
 
@@ -157,13 +157,17 @@ TOpenForward SendOpenToRunningHost(const QString& absolutePath, QString* error, 
 }
 
 QString WordHostProgram() {
+  auto isHost = [](const QString& path) {
+    const QFileInfo fi(path);
+    return fi.fileName() == QLatin1String(host::kWordHostExeName) && fi.isFile() && fi.isExecutable();
+  };
+  // A host run inside another program (a test's) registers that program:
+  // only the host program itself is started.
   const QString registered = GetAppPathsExe(QStringLiteral("winword.exe"));
-  if (!registered.isEmpty() && QFileInfo(registered).isFile() && QFileInfo(registered).isExecutable())
-    return registered;
+  if (isHost(registered)) return registered;
   const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                          QLatin1String(host::kWordHostExeName);
-  const QFileInfo fi(beside);
-  return fi.isFile() && fi.isExecutable() ? beside : QString();
+  return isHost(beside) ? beside : QString();
 }
 
 }  // namespace qn

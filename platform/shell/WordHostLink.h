@@ -60,9 +60,9 @@ TOpenForward SendOpenToRunningHost(const QString& absolutePath, QString* error,
                                    int timeoutMs = kWordHostAnswerTimeoutMs);
 
 // The host program to start for a document: the App Paths value of
-// "winword.exe" (the host registers itself there) when it names an
-// executable file, else the host program beside the running one when it
-// exists; empty when there is none.
+// "winword.exe" (the host registers itself there) when it names the host
+// program, else the host program beside the running one when it exists;
+// empty when there is none.
 QString WordHostProgram();
 
 }  // namespace qn
