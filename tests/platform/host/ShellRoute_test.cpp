@@ -112,6 +112,7 @@ TEST_F(ShellRouteTest, ASecondHostOfTheSameRootHandsItsFilesOverAndEnds) {
   EXPECT_TRUE(Opened("c.docx"));
   EXPECT_EQ(DocumentNames(), QStringList({"Document1", "a.docx", "b.rtf", "c.docx"}));
   EXPECT_EQ(Doc(4)->FullName(), Path("c.docx"));
+  EXPECT_EQ(Site().ActiveFrame(), Frame(Doc(4)));  // the last one handed over comes to the front
   EXPECT_TRUE(reports.empty());
 }
 
