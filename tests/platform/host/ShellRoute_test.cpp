@@ -19,7 +19,11 @@
 #include <QTemporaryDir>
 
 #include <future>
+
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hosttest {
 namespace {
@@ -222,6 +226,36 @@ TEST_F(ShellRouteTest, TheQuitTakesTheRouteAndTheSocketAway) {
   EXPECT_FALSE(QFileInfo::exists(qn::WordHostServerPath()));
   QString error;
   EXPECT_EQ(qn::SendOpenToRunningHost(Saved("a.docx"), &error, 200), qn::TOpenForward::NoHost);
+}
+
+// Run in a child as the user "nobody": tries the host's socket.
+int ConnectAsAnotherUser() {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+  QLocalSocket socket;
+  socket.connectToServer(qEnvironmentVariable("QN_TEST_SERVER"));
+  return socket.waitForConnected(2000) ? 1 : 0;
+}
+const bool gChildRegistered = qntest::RegisterChildRoutine("shell-route-other-user", &ConnectAsAnotherUser);
+
+TEST_F(ShellRouteTest, AnotherUserCannotReachTheSocket) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  Start();
+  const QString server = qn::WordHostServerPath();
+  struct stat st{};
+  ASSERT_EQ(::stat(QFile::encodeName(server).constData(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 077, 0u);  // the socket is the user's alone, as is its folder
+  ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(server).absolutePath()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(qntest::kChildRoutineVariable, "shell-route-other-user");
+  env.insert("QN_TEST_SERVER", server);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  ASSERT_TRUE(Ended(child));
+  EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
 }
 
 bool Alive(qint64 pid) {
