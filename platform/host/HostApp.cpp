@@ -4,6 +4,7 @@
 #include "ComTypes.h"
 #include "FrameWindow.h"
 #include "HostCommands.h"
+#include "HostInstanceServer.h"
 #include "HostSiteImpl.h"
 #include "ProcessWindows.h"
 #include "ScriptRunner.h"
@@ -45,6 +46,7 @@ QString HostApp::FailedText(const QString& name, const QString& why) {
 HostApp::HostApp(HostOptions options) : FOptions(std::move(options)) {}
 
 HostApp::~HostApp() {
+  FInstance.reset();
   if (FRunning) {
     // Forced: no prompts, no events a user could cancel.
     try {
@@ -89,6 +91,13 @@ void HostApp::Start() {
       QMetaObject::invokeMethod(this, &HostApp::Quit, Qt::QueuedConnection);
   };
   registerAppPath();
+  FInstance = std::make_unique<HostInstanceServer>([this](const QString& path) {
+    if (!FRunning) return;
+    if (auto doc = FCommands->OpenFile(path))
+      if (FrameWindow* frame = FSite->FrameFor(doc)) frame->BringToFront();
+  });
+  QString noServer;
+  if (!FInstance->Listen(&noServer)) qWarning().noquote() << noServer;
   FPreviousAnswer = qn::ProcessWindowQuery();
   FWindowsAnswer = std::make_shared<ProcessWindows>(FSite.get(), FPreviousAnswer);
   qn::SetProcessWindowQuery(FWindowsAnswer);
@@ -185,6 +194,7 @@ bool HostApp::Quit() {
   } catch (const std::exception& e) {
     qn::ReportException(e, QStringLiteral("HostApp.Quit"));
   }
+  FInstance.reset();
   shutDownAddins();
   FRunning = false;
   FQuitting = false;
@@ -231,6 +241,8 @@ int RunHostProgram(const QStringList& args) {
     return 2;
   }
   if (!options.script.isEmpty()) return RunScriptedHost(options);
+  if (!options.newInstance)  // one host per user and root: a second hands its files over
+    if (const std::optional<int> handedOver = ForwardToRunningHost(options.files)) return *handedOver;
   std::unique_ptr<qn::TScopedManualTimers> manual;
   if (options.manualClock) manual = std::make_unique<qn::TScopedManualTimers>();
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);

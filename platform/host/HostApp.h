@@ -27,6 +27,7 @@ namespace qn { class IProcessWindowQuery; }
 namespace host {
 
 class HostCommands;
+class HostInstanceServer;
 class HostSite;
 
 struct AddinStatus {
@@ -79,6 +80,7 @@ private:
   word::ApplicationPtr FApp;
   std::unique_ptr<HostCommands> FCommands;
   std::unique_ptr<HostSite> FSite;
+  std::unique_ptr<HostInstanceServer> FInstance;  // the shell's route to this host
   std::shared_ptr<qn::IProcessWindowQuery> FWindowsAnswer, FPreviousAnswer;
   std::vector<std::unique_ptr<Loaded>> FLoaded;
   QVector<AddinStatus> FStatus;

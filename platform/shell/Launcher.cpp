@@ -1,7 +1,9 @@
 #include "Launcher.h"
 
+#include "WordHostLink.h"
 #include "clock/Clock.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -116,13 +118,35 @@ int TDesktopLauncher::Open(const QString& fileOrUrl) {
     // Something with a scheme of its own is not a file name.
     return fileOrUrl.indexOf(QLatin1Char(':')) > 1 ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
   }
-  if (fi.isFile() && IsWordDocumentPath(fileOrUrl)) {
-    if (const TDocumentOpenRoute route = DocumentOpenRoute()) {
-      QString error;
-      return route(fi.absoluteFilePath(), &error) ? SE_OK : SE_ERR_NOASSOC;
-    }
-  }
+  if (fi.isFile() && IsWordDocumentPath(fileOrUrl)) return openWordDocument(fi.absoluteFilePath());
   return run(fi.absoluteFilePath());
+}
+
+// The word processor's documents go to the Word stand-in: the route of the
+// host in this process, else the running host of this user and root, else
+// a new host started with the document.
+int TDesktopLauncher::openWordDocument(const QString& path) {
+  QString error;
+  if (const TDocumentOpenRoute route = DocumentOpenRoute()) {
+    if (route(path, &error)) return SE_OK;
+    qWarning().noquote() << QStringLiteral("The document was not opened: %1").arg(error);
+    return SE_ERR_NOASSOC;
+  }
+  switch (SendOpenToRunningHost(path, &error)) {
+    case TOpenForward::Accepted:
+      return SE_OK;
+    case TOpenForward::Refused:
+      qWarning().noquote() << QStringLiteral("The Word stand-in refused %1: %2").arg(path, error);
+      return SE_ERR_ACCESSDENIED;
+    case TOpenForward::Failed:  // another host would hand it to the same one
+      qWarning().noquote() << error;
+      return SE_ERR_NOASSOC;
+    case TOpenForward::NoHost:
+      break;
+  }
+  const QString host = WordHostProgram();
+  if (host.isEmpty()) return SE_ERR_NOASSOC;
+  return FStart(host, {path}) ? SE_OK : SE_ERR_NOASSOC;
 }
 
 int TDesktopLauncher::ShowInFolder(const QString& path) {

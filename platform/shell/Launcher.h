@@ -50,7 +50,9 @@ bool IsLaunchableUrl(const QString& text);
 // How a document of the word processor's kinds reaches the word processor.
 // The host program registers its in-process route (the open is queued and
 // true returned at once, as the shell returns before the program has the
-// file); without one, TDesktopLauncher::Open takes the desktop's way.
+// file); without one, TDesktopLauncher::Open hands the document to the
+// running host of this user and root, else starts the host program with it
+// (see WordHostLink.h), else answers SE_ERR_NOASSOC.
 // route(absolutePath, error) answers true when the document was handed over.
 using TDocumentOpenRoute = std::function<bool(const QString& absolutePath, QString* error)>;
 // Installs a route (an empty one removes it); returns the previous one.
@@ -78,6 +80,7 @@ public:
 
 private:
   int run(const QString& target);
+  int openWordDocument(const QString& path);
   TProgramStarter FStart;
   QStringList FOpener;  // program and leading arguments
 };

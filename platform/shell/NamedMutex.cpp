@@ -1,9 +1,9 @@
 #include "NamedMutex.h"
 
+#include "PrivateFolder.h"
 #include "SysUtilsU.h"
 #include "paths/PlatformPaths.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -22,22 +21,6 @@ namespace {
 
 std::mutex gLock;
 std::map<QString, int> gHeld;  // name -> descriptor, kept open to the end
-
-[[noreturn]] void raiseOs(const QString& what, int err) {
-  throw EOSError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(err))), err);
-}
-
-// Makes the folder (0700) when missing and checks that only we can use it.
-void ensurePrivateFolder(const QString& folder) {
-  const QByteArray path = QFile::encodeName(folder);
-  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-    raiseOs(QStringLiteral("Cannot create the lock folder \"%1\"").arg(folder), errno);
-  struct stat st{};
-  if (::lstat(path.constData(), &st) != 0)
-    raiseOs(QStringLiteral("Cannot read the lock folder \"%1\"").arg(folder), errno);
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
-    throw EOSError(QStringLiteral("The lock folder \"%1\" is not a private folder of this user").arg(folder), EPERM);
-}
 
 QString lockFile(const QString& name) {
   if (!TNamedMutex::IsValidName(name))
@@ -59,16 +42,10 @@ bool TNamedMutex::IsValidName(const QString& name) {
 }
 
 QString TNamedMutex::LockFolder() {
-  QString folder;
   const QString root = PlatformRoot();
-  if (!root.isEmpty()) {
-    folder = root + QStringLiteral("/run");
-  } else {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    folder = !runtime.isEmpty() ? runtime + QStringLiteral("/quillnest")
-                                : QDir::tempPath() + QStringLiteral("/quillnest-%1").arg(::getuid());
-  }
-  ensurePrivateFolder(folder);
+  if (root.isEmpty()) return UserRuntimeFolder();
+  const QString folder = root + QStringLiteral("/run");
+  EnsurePrivateFolder(folder);
   return folder;
 }
 
@@ -77,14 +54,14 @@ void TNamedMutex::CreateAndHold(const QString& name) {
   std::lock_guard<std::mutex> g(gLock);
   if (gHeld.count(name)) return;
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) raiseOs(QStringLiteral("Cannot open the lock file \"%1\"").arg(path), errno);
+  if (fd < 0) RaiseOsError(QStringLiteral("Cannot open the lock file \"%1\"").arg(path), errno);
   int rc;
   do rc = ::flock(fd, LOCK_SH);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     const int err = errno;
     ::close(fd);
-    raiseOs(QStringLiteral("Cannot lock \"%1\"").arg(path), err);
+    RaiseOsError(QStringLiteral("Cannot lock \"%1\"").arg(path), err);
   }
   // A deep copy: the name may be a literal in a library's read-only data,
   // and the lock outlives that library's unloading until the process ends.

@@ -80,7 +80,7 @@ struct TStarted {
 
 TEST(DesktopLauncher, HandsEachTargetOverAsOneArgument) {
   QTemporaryDir dir;
-  const QString withBlanks = qntest::WriteFile(dir.filePath("my file; rm -rf x.txt"), "x");
+  const QString withBlanks = qntest::WriteFile(dir.filePath("my file; rm -rf x.pdf"), "x");
   qntest::WriteFile(dir.filePath("-n"), "x");
   std::vector<TStarted> started;
   qn::TDesktopLauncher launcher(

@@ -1,0 +1,39 @@
+#include "PrivateFolder.h"
+
+#include "SysUtilsU.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace qn {
+
+void RaiseOsError(const QString& what, int err) {
+  throw EOSError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(err))), err);
+}
+
+void EnsurePrivateFolder(const QString& folder) {
+  const QByteArray path = QFile::encodeName(folder);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    RaiseOsError(QStringLiteral("Cannot create the private folder \"%1\"").arg(folder), errno);
+  struct stat st{};
+  if (::lstat(path.constData(), &st) != 0)
+    RaiseOsError(QStringLiteral("Cannot read the private folder \"%1\"").arg(folder), errno);
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+    throw EOSError(QStringLiteral("The folder \"%1\" is not a private folder of this user").arg(folder), EPERM);
+}
+
+QString UserRuntimeFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString folder = !runtime.isEmpty() ? runtime + QStringLiteral("/quillnest")
+                                            : QDir::tempPath() + QStringLiteral("/quillnest-%1").arg(::getuid());
+  EnsurePrivateFolder(folder);
+  return folder;
+}
+
+}  // namespace qn
