@@ -26,9 +26,7 @@ constexpr int kGroupAlwaysFocusDoc = 4;
 constexpr int kGroupWordWrapping = 5;
 constexpr int kGroupDocTypeIcons = 6;
 
-const char* const kGroupProperty = "qnGroupIndex";
-
-int GroupOf(const QAction* aItem) { return aItem->property(kGroupProperty).toInt(); }
+int GroupOf(const QAction* aItem) { return TQnStickyMenu::GroupIndex(aItem); }
 int TagOf(const QAction* aItem) { return aItem->data().toInt(); }
 
 // Keys of the stored settings.
@@ -54,7 +52,7 @@ void TfrmPrjTreeView::CreateHeaderMenu() {
     QAction* item = pmHeader->addAction(GetLocalizedConst(aTextConst));
     item->setCheckable(true);
     item->setChecked(aChecked);
-    item->setProperty(kGroupProperty, aGroup);
+    TQnStickyMenu::SetGroupIndex(item, aGroup);
     item->setData(aTag);
     return item;
   };
@@ -69,8 +67,11 @@ void TfrmPrjTreeView::CreateHeaderMenu() {
   pmHeader->addSeparator();
   auto* styles = new QActionGroup(pmHeader);
   styles->setExclusive(true);
-  styles->addAction(add(QStringLiteral("sMenuTextBasedOutline"), kGroupStyle, TextBasedOutline, true));
-  styles->addAction(add(QStringLiteral("sMenuShapeBasedOutline"), kGroupStyle, ShapeBasedOutline, false));
+  for (QAction* style : {add(QStringLiteral("sMenuTextBasedOutline"), kGroupStyle, TextBasedOutline, true),
+                         add(QStringLiteral("sMenuShapeBasedOutline"), kGroupStyle, ShapeBasedOutline, false)}) {
+    styles->addAction(style);
+    TQnStickyMenu::SetClosesMenu(style, true);
+  }
   dmMenuOwnerDraw().SetupOwnerDraw(pmHeader);
   connect(pmHeader, &QMenu::triggered, this, [this](QAction* aItem) { HeaderMenuItemClicked(aItem); });
   // Any click on the header opens the menu where the mouse is.
@@ -109,7 +110,7 @@ void TfrmPrjTreeView::HeaderMenuItemClicked(QAction* aItem) {
     case kGroupColumns:
       SetColumnVisible(TagOf(aItem), checked);
       treePrj->Invalidate();
-      keepOpen = pmHeader->IsPointInIconBar(QCursor::pos());
+      keepOpen = pmHeader->IsCursorAtIconBar();
       break;
     case kGroupTitleFixed: SetTitleColumnIsFixed(checked); break;
     case kGroupAlwaysFocusDoc: FAlwaysFocusDoc = checked; break;
