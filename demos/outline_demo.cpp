@@ -16,8 +16,10 @@
 #include "QnDocU.h"
 #include "QnProjectOperatorU.h"
 #include "QnProjectU.h"
+#include "QnStickyMenuU.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,7 +43,7 @@ TQnSearchReplaceInfo Hit(const QString& aSnippet, int aPage = -1) {
 }
 
 // The outline of the project in a window of its own.
-QWidget* ShowOutline(TQnProject& aPrj, const QString& aCaption, int aStyle, const QPoint& aPos) {
+TfrmPrjTreeView* ShowOutline(TQnProject& aPrj, const QString& aCaption, int aStyle, const QPoint& aPos) {
   auto* pane = new QWidget;
   pane->setAttribute(Qt::WA_DeleteOnClose);
   pane->setWindowTitle(aCaption);
@@ -52,7 +54,16 @@ QWidget* ShowOutline(TQnProject& aPrj, const QString& aCaption, int aStyle, cons
   view->SetVisualStyle(aStyle);
   view->PopulateTree(true);
   pane->show();
-  return pane;
+  return view;
+}
+
+// The mouse resting over the row of aDoc, as the outline sees it.
+void Hover(TfrmPrjTreeView* aView, const TQnDoc* aDoc) {
+  TQnStringTree* tree = aView->treePrj;
+  const QPoint at = tree->GetDisplayRect(TQnPrjTreeControllerBase::GetVisibleNodeByDoc(tree, aDoc), 0, false).center();
+  QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &move);
 }
 
 }  // namespace
@@ -102,13 +113,26 @@ int main(int argc, char** argv) {
       trash->SetExpanded(true);
       drafts->SetExpanded(true);
 
-      QPointer<QWidget> text = ShowOutline(prj, QStringLiteral("Text-based outline"), TfrmPrjTreeView::TextBasedOutline,
-                                  QPoint(20, 20));
-      QPointer<QWidget> shape = ShowOutline(prj, QStringLiteral("Shape-based outline"), TfrmPrjTreeView::ShapeBasedOutline,
-                                   QPoint(420, 20));
+      TfrmPrjTreeView* textView = ShowOutline(prj, QStringLiteral("Text-based outline"),
+                                              TfrmPrjTreeView::TextBasedOutline, QPoint(20, 20));
+      TfrmPrjTreeView* shapeView = ShowOutline(prj, QStringLiteral("Shape-based outline"),
+                                               TfrmPrjTreeView::ShapeBasedOutline, QPoint(420, 20));
+      QPointer<QWidget> text = textView->parentWidget();
+      QPointer<QWidget> shape = shapeView->parentWidget();
       if (!screenshot.isEmpty()) {
-        QTimer::singleShot(1000, &app, [&] {
-          app.exit(DrawScreen(QApplication::topLevelWidgets()).save(screenshot) ? 0 : 1);
+        // The first picture with a hot row in each style, the second with
+        // the header menu open over the text-based outline.
+        QTimer::singleShot(800, &app, [&] {
+          Hover(textView, arrival);
+          Hover(shapeView, letters);
+        });
+        QTimer::singleShot(1300, &app, [&] {
+          if (!DrawScreen(QApplication::topLevelWidgets()).save(screenshot)) app.exit(1);
+          textView->treePrj->OnHeaderClick(textView->treePrj, THeaderClickInfo{0, Qt::LeftButton});
+          textView->pmHeader->move(textView->mapToGlobal(QPoint(60, 30)));
+        });
+        QTimer::singleShot(2300, &app, [&] {
+          app.exit(DrawScreen(QApplication::topLevelWidgets()).save(ShotNameWithSuffix(screenshot, "-menu")) ? 0 : 1);
         });
       }
       rc = app.exec();

@@ -56,7 +56,8 @@ public:
   // The group title of a separator: its Hint, else the text a section
   // separator was given; empty for a plain line.
   static QString SeparatorHint(const QAction* aItem);
-  // True when a menu shows the icon bar: some visible item has an icon.
+  // True when a menu shows the icon bar: some visible item has an icon or
+  // can carry a check mark.
   static bool MenuHasImages(const QMenu* aMenu);
   // The description's font: the caption font in the normal style, one
   // point smaller.

@@ -359,6 +359,8 @@ TEST_F(PrjTreeViewTest, TheHeaderMenuSwitchesColumnsStyleAndIcons) {
   View->SetColumnVisible(TfrmPrjTreeView::LabelColumn, true);
   View->SetVisualStyle(TfrmPrjTreeView::TextBasedOutline);
   Tree()->OnHeaderClick(Tree(), THeaderClickInfo{0, Qt::LeftButton});
+  EXPECT_TRUE(View->pmHeader->isVisible());
+  EXPECT_GE(View->pmHeader->width(), View->pmHeader->sizeHint().width());  // no caption cut short
   EXPECT_TRUE(item("Label")->isChecked());
   EXPECT_TRUE(item("Text-based Outline")->isChecked());
   EXPECT_FALSE(item("Shape-based Outline")->isChecked());

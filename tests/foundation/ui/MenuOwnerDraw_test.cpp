@@ -208,3 +208,20 @@ TEST(QnPopupMenu, AThrowingOnCloseHandlerIsContained) {
   EXPECT_FALSE(menu.IsPoppedUp());
   TQnPopupMenu::GloballyInitialize();
 }
+
+TEST(MenuOwnerDraw, CheckMarksGetTheIconBarWhenNoItemHasAnIcon) {
+  QMenu menu;
+  dmMenuOwnerDraw().SetupOwnerDraw(&menu);
+  menu.addAction(QStringLiteral("&Plain"));
+  EXPECT_FALSE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+  QAction* check = menu.addAction(QStringLiteral("&Label"));
+  check->setCheckable(true);
+  check->setChecked(true);
+  EXPECT_TRUE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+  menu.ensurePolished();
+  const QImage image = qntest::RenderWidget(menu, menu.sizeHint());
+  const QRect item = menu.actionGeometry(check);
+  EXPECT_EQ(QColor(image.pixel(item.left() + 2, item.bottom())), TdmMenuOwnerDraw::IconBar);
+  // The caption starts right of the bar, clear of the mark.
+  EXPECT_GE(item.width(), 26 + captionWidth(menu.font(), QStringLiteral("&Label")) + 8);
+}
