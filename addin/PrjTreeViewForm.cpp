@@ -425,9 +425,12 @@ void TfrmPrjTreeView::AfterProjectFiltered(TQnProject*, const QString& aFilterSt
 }
 
 void TfrmPrjTreeView::EventAfterDocModified(TAfterDocModifiedEvent& aEvent) {
-  if (PVirtualNode node = TQnPrjTreeControllerBase::GetVisibleNodeByDoc(treePrj, aEvent.Doc());
-      node && treePrj->IsVisible(node))
-    treePrj->InvalidateNode(node);
+  // Only shown rows need painting: the walk leaves collapsed branches unmade.
+  for (PVirtualNode n = treePrj->GetFirstVisible(); n; n = treePrj->GetNextVisible(n))
+    if (QnDocOfDocRow(n) == aEvent.Doc()) {
+      treePrj->InvalidateNode(n);
+      return;
+    }
 }
 
 void TfrmPrjTreeView::EventAfterDocTrashed(TAfterDocTrashedEvent& aEvent) {
