@@ -72,7 +72,7 @@ QString TDocsDbFileCheck::PageCheck(TSqlDbConnection& aConnection) {
   return lines.isEmpty() ? QStringLiteral("no result") : firstFinding(lines.first());
 }
 
-void TDocsDbFileCheck::AfterConnect(TSqlDbConnection& aConnection, const QString& aFile) {
+bool TDocsDbFileCheck::AfterConnect(TSqlDbConnection& aConnection, const QString& aFile, bool aMayLeavePageCheck) {
   // Closing a refused file must not copy an earlier session's log into it.
   const bool keepLog = hasPendingLog(aFile);
   if (keepLog) aConnection.SetCheckpointOnClose(false);
@@ -84,6 +84,8 @@ void TDocsDbFileCheck::AfterConnect(TSqlDbConnection& aConnection, const QString
     for (const QString& table : ProjectTables())
       if (!found.contains(table, Qt::CaseInsensitive))
         ProjectFileRefusal::RaiseNotAProject(aFile, TNotAProjectReason::ForeignDatabase);
+    if (aMayLeavePageCheck && aConnection.JournalMode().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0)
+      return true;
     const QString damage = PageCheck(aConnection);
     if (!damage.isEmpty()) ProjectFileRefusal::RaiseDamaged(aFile, damage);
   } catch (const ESQLite3Exception& e) {
@@ -95,4 +97,5 @@ void TDocsDbFileCheck::AfterConnect(TSqlDbConnection& aConnection, const QString
     throw;
   }
   if (keepLog) aConnection.SetCheckpointOnClose(true);
+  return false;
 }

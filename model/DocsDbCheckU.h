@@ -33,7 +33,11 @@ public:
   // only: holding the project tables, and sound. A write-ahead log
   // that holds changes of an earlier session is left as it is when the file
   // is refused. Raises the refusal; the caller disconnects.
-  static void AfterConnect(TSqlDbConnection& aConnection, const QString& aFile);
+  // With aMayLeavePageCheck, the check of the pages is left to the caller
+  // (true returned) when the file is in write-ahead mode, so that it can run
+  // beside other reading; the caller must have its answer before anything
+  // writes, and turns the checkpoint on close back on once it is sound.
+  static bool AfterConnect(TSqlDbConnection& aConnection, const QString& aFile, bool aMayLeavePageCheck = false);
 
   // The check of the file's pages (SQLite's quick check): empty when sound,
   // else the first thing SQLite found. Raises what SQLite raises.

@@ -9,20 +9,18 @@
 #include "DocsDbU.h"
 
 #include "DocsDbRowU.h"
+#include "DocsDbTreeRowsU.h"
 #include "QnDocU.h"
 #include "SQLite3StatementU.h"
 #include "ZuLogger.h"
 #include "ZuMormotUtils.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace {
-
-// After DocId and the row come the texts of DocsFTS.
-constexpr int cFirstRowColumn = 1;
-constexpr int cFirstTextColumn = cFirstRowColumn + TDocsDbRow::cColumnCount;
 
 QString selectDocs(const QString& aRest) {
   return QStringLiteral("select Docs.DocId,") + TDocsDbRow::ColumnList(QStringLiteral("Docs")) +
@@ -43,14 +41,14 @@ void TDocsDb::noteDamage(const QString& aText) {
   if (auto log = TZuLogger::GlobalLogger()) log->Log(text, TZuLogLevel::Warning);
 }
 
-std::unique_ptr<TQnDoc> TDocsDb::loadDoc(TQnDoc* aRootDoc, const TSqlDbStatement& aRow, qint64& aParentId) {
-  const qint64 id = aRow.ColumnInt(0);
+std::unique_ptr<TQnDoc> TDocsDb::loadDoc(TQnDoc* aRootDoc, const TDocsDbTreeRow& aRow, qint64& aParentId) {
+  const qint64 id = aRow.Id;
   // Real ids start at 2 (1 is the seed of AllocatedDocIds, -1 the root).
   if (id <= 1) {
     noteDamage(Format(QStringLiteral("a document row has the id %d; it was skipped"), {id}));
     return nullptr;
   }
-  const TDocsDbRow row = TDocsDbRow::Read(aRow, cFirstRowColumn);
+  const TDocsDbRow& row = aRow.Row;
   const qint64 type = row.DocType();
   if (type < 0 || type >= QnDocTypeCount) {
     noteDamage(Format(QStringLiteral("document %d has the unknown type %d; it was skipped"), {id, type}));
@@ -59,11 +57,11 @@ std::unique_ptr<TQnDoc> TDocsDb::loadDoc(TQnDoc* aRootDoc, const TSqlDbStatement
   auto doc = std::make_unique<TQnDoc>(aRootDoc, TQnDoc::TUnstamped{});
   doc->SetDocId(id);
   row.ApplyTo(*doc);
-  doc->SetTitle(aRow.ColumnText(cFirstTextColumn));
-  doc->SetExt(aRow.ColumnText(cFirstTextColumn + 1));
-  doc->SetAuthor(aRow.ColumnText(cFirstTextColumn + 2));
-  doc->SetSynopsis(aRow.ColumnText(cFirstTextColumn + 3));
-  doc->SetNotes(aRow.ColumnText(cFirstTextColumn + 4));
+  doc->SetTitle(aRow.Title);
+  doc->SetExt(aRow.Ext);
+  doc->SetAuthor(aRow.Author);
+  doc->SetSynopsis(aRow.Synopsis);
+  doc->SetNotes(aRow.Notes);
   rememberRow(doc.get(), row);
   aParentId = row.ParentId();
   return doc;
@@ -103,7 +101,7 @@ void TDocsDb::readChildLevel(TQnDoc* aParentDoc, bool aRecursive, std::unordered
         continue;
       }
       qint64 parentId = 0;
-      std::unique_ptr<TQnDoc> doc = loadDoc(aParentDoc->RootDoc(), *rows, parentId);
+      std::unique_ptr<TQnDoc> doc = loadDoc(aParentDoc->RootDoc(), TDocsDbTreeRow::Read(*rows), parentId);
       if (!doc) continue;
       aVisited.insert(id);
       parent->AddChild(doc.get(), parent->GetLastChild());
@@ -119,10 +117,16 @@ void TDocsDb::readWholeTree(TQnDoc* aRoot) {
   std::vector<std::unique_ptr<TQnDoc>> docs;
   std::vector<qint64> ids, parentIds;
   {
-    auto rows = FProps->MainConnection().Prepare(TreeQuerySql());
-    while (rows->Step()) {
+    // The rows the open read while it checked the file, when nothing was
+    // written since; else read now.
+    TSqlDbConnection& c = FProps->MainConnection();
+    std::optional<TDocsDbTreeRows> read = std::move(FTreePrefetch);
+    FTreePrefetch.reset();
+    if (!read || !read->IsCurrentOn(c)) read = TDocsDbTreeRows::ReadAll(c, TreeQuerySql());
+    docs.reserve(read->Rows.size());
+    for (const TDocsDbTreeRow& row : read->Rows) {
       qint64 parentId = 0;
-      if (std::unique_ptr<TQnDoc> doc = loadDoc(aRoot, *rows, parentId)) {
+      if (std::unique_ptr<TQnDoc> doc = loadDoc(aRoot, row, parentId)) {
         ids.push_back(doc->DocId());
         docs.push_back(std::move(doc));
         parentIds.push_back(parentId);

@@ -2,6 +2,7 @@
 #include "DocsDbU.h"
 
 #include "DocsDbCheckU.h"
+#include "DocsDbPageCheckRunU.h"
 #include "DocsDbErrorsU.h"
 #include "DocsDbSchemaU.h"
 #include "DocsDbSqlU.h"
@@ -74,6 +75,7 @@ bool TDocsDb::IsFileOpenInThisProcess(const QString& aFile) {
 
 void TDocsDb::disconnectMain() {
   FSearchCache.reset();  // its statement goes before the connection
+  FTreePrefetch.reset();
   FProps->MainConnection().Disconnect();
   if (FOpenFileKey.isEmpty()) return;
   std::lock_guard<std::mutex> guard(openFiles().Lock);
@@ -120,13 +122,39 @@ void TDocsDb::connectMain(bool aExisting) {
     c.SetBusyTimeout(cBusyTimeoutMs);
     // Everything so far only configured the connection; an existing file is
     // recognised and checked before the first statement that writes.
-    if (aExisting) TDocsDbFileCheck::AfterConnect(c, file);
+    if (aExisting && TDocsDbFileCheck::AfterConnect(c, file, true)) {
+      checkPagesWhileReadingTree(c, file);
+      c.SetCheckpointOnClose(true);
+    }
     c.SetJournalMode(TSqlJournalMode::Wal);
     c.SetSynchronous(TSqlSynchronous::Full);
     c.SetLockingModeNormal(true);
   } catch (...) {
     c.Disconnect();
     throw;
+  }
+}
+
+void TDocsDb::checkPagesWhileReadingTree(TSqlDbConnection& aConnection, const QString& aFile) {
+  TDocsDbPageCheckRun check(aFile);
+  // Nearly every open is followed by a load of the whole tree. Rows the
+  // query cannot read (a file of an older generation, damage where the query
+  // reads) are left to the load, which reads again and reports.
+  try {
+    FTreePrefetch = TDocsDbTreeRows::ReadAll(aConnection, TreeQuerySql());
+  } catch (const ESQLite3Exception&) {
+    FTreePrefetch.reset();
+  }
+  QString damage;
+  try {
+    damage = check.Result();
+  } catch (const ESQLite3Exception& e) {
+    if (!ProjectFileRefusal::IsDamageCode(e.ErrorCode)) throw;
+    damage = e.Message();
+  }
+  if (!damage.isEmpty()) {
+    FTreePrefetch.reset();
+    ProjectFileRefusal::RaiseDamaged(aFile, damage);
   }
 }
 

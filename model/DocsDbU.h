@@ -18,6 +18,7 @@
 #pragma once
 
 #include "DocsDbErrorsU.h"
+#include "DocsDbTreeRowsU.h"
 #include "QnDocsDbIntfU.h"
 #include "SQLite3DbU.h"
 #include "SysUtilsU.h"
@@ -26,6 +27,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -196,6 +198,10 @@ private:
   // Connects the main connection; an existing file is checked before the
   // first statement that writes (DocsDbCheckU.h).
   void connectMain(bool aExisting);
+  // The page check of an existing file on a connection of its own while the
+  // main connection reads the tree rows for the load that follows; raises
+  // the refusal of a damaged file.
+  void checkPagesWhileReadingTree(TSqlDbConnection& aConnection, const QString& aFile);
   void disconnectMain();
   void upgradeSchema();
   static void commitOn(TSqlDbConnection& aConnection, const QString& aFileName);
@@ -214,7 +220,7 @@ private:
   void readWholeTree(TQnDoc* aRoot);
   // A node from a row of the tree query, or nullptr for a damaged row
   // (noted); aParentId gets the row's parent id.
-  std::unique_ptr<TQnDoc> loadDoc(TQnDoc* aRootDoc, const TSqlDbStatement& aRow, qint64& aParentId);
+  std::unique_ptr<TQnDoc> loadDoc(TQnDoc* aRootDoc, const struct TDocsDbTreeRow& aRow, qint64& aParentId);
   void noteDamage(const QString& aText);
 
   // Content.
@@ -259,4 +265,7 @@ private:
   std::shared_ptr<class TDocsDbSearchCache> FSearchCache;
   // The backup started last, so the object can report on it.
   std::shared_ptr<TSqlDbBackup> FLastBackup;
+  // The tree rows read while the open checked the file, until the load
+  // takes them (or finds them out of date).
+  std::optional<TDocsDbTreeRows> FTreePrefetch;
 };

@@ -75,6 +75,10 @@ bool TSqlDbConnection::IsRolledBack(quint64 serial) const {
 
 qint64 TSqlDbConnection::TotalChanges() const { return FDb ? sqlite3_total_changes64(FDb) : 0; }
 
+void TSqlDbConnection::Interrupt() {
+  if (FDb) sqlite3_interrupt(FDb);
+}
+
 TSqlDbConnection::~TSqlDbConnection() { Disconnect(); }
 
 void TSqlDbConnection::Connect(bool mustExist, bool readOnly) {

@@ -183,6 +183,9 @@ public:
   // This connection's rows written since it connected (SQLite's
   // total_changes(), without a statement).
   qint64 TotalChanges() const;
+  // Makes the statement running on this connection stop with SQLITE_INTERRUPT;
+  // the one call that may come from another thread while it runs.
+  void Interrupt();
 
   qint64 LastInsertRowId() const;
   int Changes() const;

@@ -265,23 +265,19 @@ PVirtualNode TVirtualStringTree::GetNextSibling(PVirtualNode aNode) const { retu
 PVirtualNode TVirtualStringTree::GetPreviousSibling(PVirtualNode aNode) const {
   return FNodes->GetPreviousSibling(aNode);
 }
-PVirtualNode TVirtualStringTree::GetFirstVisible() const { return FNodes->GetFirst(); }
-
-PVirtualNode TVirtualStringTree::GetLastVisible() const {
-  PVirtualNode n = FNodes->GetLastChild(nullptr);
-  while (n && n->Expanded) {
-    PVirtualNode c = FNodes->GetLastChild(n);
-    if (!c) break;
-    n = c;
-  }
-  return n;
-}
+PVirtualNode TVirtualStringTree::GetFirstVisible() const { return FNodes->GetFirstVisible(); }
+PVirtualNode TVirtualStringTree::GetLastVisible() const { return FNodes->GetLastVisible(); }
 
 PVirtualNode TVirtualStringTree::GetNextVisible(PVirtualNode aNode) const { return FNodes->GetNextVisible(aNode); }
 PVirtualNode TVirtualStringTree::GetPreviousVisible(PVirtualNode aNode) const {
   return FNodes->GetPreviousVisible(aNode);
 }
 bool TVirtualStringTree::IsVisible(PVirtualNode aNode) const { return FNodes->IsVisiblePath(aNode); }
+void TVirtualStringTree::SetVisible(PVirtualNode aNode, bool aVisible) {
+  if (!aNode || aNode == FNodes->Root() || aNode->Hidden == !aVisible) return;
+  aNode->Hidden = !aVisible;
+  StructureChanged();
+}
 int TVirtualStringTree::GetNodeLevel(PVirtualNode aNode) const { return FNodes->GetNodeLevel(aNode); }
 bool TVirtualStringTree::IsAncestorOf(PVirtualNode aAncestor, PVirtualNode aNode) const {
   return FNodes->IsAncestorOf(aAncestor, aNode);

@@ -185,7 +185,10 @@ public:
   PVirtualNode GetLastVisible() const;
   PVirtualNode GetNextVisible(PVirtualNode aNode) const;
   PVirtualNode GetPreviousVisible(PVirtualNode aNode) const;
+  // Shown: not hidden, and every ancestor expanded and not hidden.
   bool IsVisible(PVirtualNode aNode) const;
+  // Hides the node with its subtree, or shows it again (VST's IsVisible[]).
+  void SetVisible(PVirtualNode aNode, bool aVisible);
   int GetNodeLevel(PVirtualNode aNode) const;
   bool IsAncestorOf(PVirtualNode aAncestor, PVirtualNode aNode) const;
   PVirtualNode NodeParent(PVirtualNode aNode) const;

@@ -87,6 +87,7 @@ void TVirtualTreeModel::AppendShown(PVirtualNode aParent, std::vector<PVirtualNo
     PVirtualNode n = c.get();
     store.InitNode(n);
     n->FlatRow = -1;
+    if (n->Hidden) continue;
     aRows.push_back(n);
     if (n->Expanded) AppendShown(n, aRows);
   }

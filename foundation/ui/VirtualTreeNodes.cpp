@@ -225,12 +225,19 @@ PVirtualNode TVirtualNodeStore::NextAfterSubtree(PVirtualNode aNode) {
 
 PVirtualNode TVirtualNodeStore::PreviousOf(PVirtualNode aNode, bool aVisibleOnly) {
   if (!aNode || aNode == Root()) return nullptr;
-  PVirtualNode s = GetPreviousSibling(aNode);
+  // The sibling before, passing over hidden ones on a visible walk.
+  auto before = [this, aVisibleOnly](PVirtualNode n) {
+    PVirtualNode s = GetPreviousSibling(n);
+    while (aVisibleOnly && s && s->Hidden) s = GetPreviousSibling(s);
+    return s;
+  };
+  PVirtualNode s = before(aNode);
   if (!s) return aNode->Parent == Root() ? nullptr : aNode->Parent;
   InitNode(s);
   // The last node of the sibling's subtree (of its shown part).
   while (!aVisibleOnly || s->Expanded) {
     PVirtualNode c = GetLastChild(s);
+    if (aVisibleOnly && c && c->Hidden) c = before(c);
     if (!c) break;
     s = c;
   }
@@ -246,17 +253,40 @@ PVirtualNode TVirtualNodeStore::GetNext(PVirtualNode aNode) {
 PVirtualNode TVirtualNodeStore::GetPrevious(PVirtualNode aNode) { return PreviousOf(aNode, false); }
 
 bool TVirtualNodeStore::IsVisiblePath(PVirtualNode aNode) const {
-  if (!aNode || aNode == Root()) return false;
+  if (!aNode || aNode == Root() || aNode->Hidden) return false;
   for (PVirtualNode p = aNode->Parent; p && p != Root(); p = p->Parent)
-    if (!p->Expanded) return false;
+    if (!p->Expanded || p->Hidden) return false;
   return true;
 }
 
 PVirtualNode TVirtualNodeStore::GetNextVisible(PVirtualNode aNode) {
   if (!aNode || aNode == Root()) return nullptr;
-  if (aNode->Expanded)
-    if (PVirtualNode c = GetFirstChild(aNode)) return c;
-  return NextAfterSubtree(aNode);
+  PVirtualNode n = nullptr;
+  if (aNode->Expanded && !aNode->Hidden) n = GetFirstChild(aNode);
+  if (!n) n = NextAfterSubtree(aNode);
+  while (n && n->Hidden) n = NextAfterSubtree(n);
+  return n;
+}
+
+PVirtualNode TVirtualNodeStore::GetFirstVisible() {
+  PVirtualNode n = GetFirst();
+  while (n && n->Hidden) n = NextAfterSubtree(n);
+  return n;
+}
+
+PVirtualNode TVirtualNodeStore::GetLastVisible() {
+  PVirtualNode n = GetLastChild(Root());
+  while (n && n->Hidden) n = GetPreviousSibling(n);
+  if (!n) return nullptr;
+  PVirtualNode last = n;
+  // Down the shown part of the last top-level node's subtree.
+  while (last->Expanded) {
+    PVirtualNode c = GetLastChild(last);
+    while (c && c->Hidden) c = GetPreviousSibling(c);
+    if (!c) break;
+    last = c;
+  }
+  return last;
 }
 
 PVirtualNode TVirtualNodeStore::GetPreviousVisible(PVirtualNode aNode) { return PreviousOf(aNode, true); }

@@ -97,6 +97,7 @@ struct TVirtualNode {
   bool Selected = false;
   bool MultiLine = false;
   bool Disabled = false;
+  bool Hidden = false;  // left out of the shown rows with its subtree
   bool HeightMeasured = false;
   TCheckType CheckType = TCheckType::ctNone;
   TCheckState CheckState = TCheckState::csUncheckedNormal;
@@ -153,10 +154,13 @@ public:
   PVirtualNode GetLastChild(PVirtualNode aNode);
   PVirtualNode GetNextSibling(PVirtualNode aNode) const;
   PVirtualNode GetPreviousSibling(PVirtualNode aNode) const;
-  // Shown nodes: every ancestor expanded.
+  // Shown nodes: every ancestor expanded, neither it nor an ancestor hidden.
+  // The visible walks skip hidden nodes with their subtrees.
   bool IsVisiblePath(PVirtualNode aNode) const;
   PVirtualNode GetNextVisible(PVirtualNode aNode);
   PVirtualNode GetPreviousVisible(PVirtualNode aNode);
+  PVirtualNode GetFirstVisible();
+  PVirtualNode GetLastVisible();
   int GetNodeLevel(PVirtualNode aNode) const;
   bool IsAncestorOf(PVirtualNode aAncestor, PVirtualNode aNode) const;
   int TotalCount() const { return FTotalCount; }

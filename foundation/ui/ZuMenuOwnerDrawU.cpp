@@ -267,7 +267,8 @@ QString TdmMenuOwnerDraw::SeparatorHint(const QAction* aItem) {
 }
 
 bool TdmMenuOwnerDraw::MenuHasImages(const QMenu* aMenu) {
-  // A check mark is drawn where an icon goes: it needs the bar as much.
+  // A check mark is drawn where an icon goes: without the bar it would
+  // overlap the caption.
   for (const QAction* a : aMenu->actions())
     if (a->isVisible() && (!a->icon().isNull() || a->isCheckable())) return true;
   return false;

@@ -27,6 +27,7 @@
   X(int, sqlite3_db_readonly, (sqlite3 * db, const char* name), (db, name))                                 \
   X(int, sqlite3_changes, (sqlite3 * db), (db))                                                             \
   X(sqlite3_int64, sqlite3_total_changes64, (sqlite3 * db), (db))                                           \
+  X(void, sqlite3_interrupt, (sqlite3 * db), (db))                                                          \
   X(sqlite3_int64, sqlite3_last_insert_rowid, (sqlite3 * db), (db))                                         \
   X(int, sqlite3_errcode, (sqlite3 * db), (db))                                                             \
   X(const char*, sqlite3_errmsg, (sqlite3 * db), (db))                                                      \

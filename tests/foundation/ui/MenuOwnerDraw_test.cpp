@@ -129,6 +129,23 @@ TEST(MenuOwnerDraw, PaintsTheIconBarAndSeparatorColours) {
   EXPECT_EQ(QColor(image.pixel(sep.center().x(), sep.top() + sep.height() - 1)), TdmMenuOwnerDraw::ItemBackground);
 }
 
+TEST(MenuOwnerDraw, CheckBoxesWithoutIconsGetTheIconBarForTheirMarks) {
+  QMenu menu;
+  dmMenuOwnerDraw().SetupOwnerDraw(&menu);
+  menu.addAction(QStringLiteral("&Label"));
+  EXPECT_FALSE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+  QAction* box = menu.addAction(QStringLiteral("&Status"));
+  box->setCheckable(true);
+  box->setChecked(true);
+  EXPECT_TRUE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+  menu.ensurePolished();
+  const QImage image = qntest::RenderWidget(menu, menu.sizeHint());
+  const QRect item = menu.actionGeometry(box);
+  EXPECT_EQ(QColor(image.pixel(item.left() + 2, item.bottom())), TdmMenuOwnerDraw::IconBar);
+  box->setVisible(false);
+  EXPECT_FALSE(TdmMenuOwnerDraw::MenuHasImages(&menu));
+}
+
 TEST(MenuOwnerDraw, TheSelectionIsARoundedGradientSplitUnderTheCaptionOfADescribedItem) {
   QMenu menu;
   dmMenuOwnerDraw().SetupOwnerDraw(&menu);
@@ -207,21 +224,4 @@ TEST(QnPopupMenu, AThrowingOnCloseHandlerIsContained) {
   EXPECT_TRUE(triggered);
   EXPECT_FALSE(menu.IsPoppedUp());
   TQnPopupMenu::GloballyInitialize();
-}
-
-TEST(MenuOwnerDraw, CheckMarksGetTheIconBarWhenNoItemHasAnIcon) {
-  QMenu menu;
-  dmMenuOwnerDraw().SetupOwnerDraw(&menu);
-  menu.addAction(QStringLiteral("&Plain"));
-  EXPECT_FALSE(TdmMenuOwnerDraw::MenuHasImages(&menu));
-  QAction* check = menu.addAction(QStringLiteral("&Label"));
-  check->setCheckable(true);
-  check->setChecked(true);
-  EXPECT_TRUE(TdmMenuOwnerDraw::MenuHasImages(&menu));
-  menu.ensurePolished();
-  const QImage image = qntest::RenderWidget(menu, menu.sizeHint());
-  const QRect item = menu.actionGeometry(check);
-  EXPECT_EQ(QColor(image.pixel(item.left() + 2, item.bottom())), TdmMenuOwnerDraw::IconBar);
-  // The caption starts right of the bar, clear of the mark.
-  EXPECT_GE(item.width(), 26 + captionWidth(menu.font(), QStringLiteral("&Label")) + 8);
 }

@@ -58,6 +58,40 @@ TEST(VirtualStringTreeNodes, RowsAreMadeOnDemand) {
   EXPECT_EQ(tree.Model()->rowCount(), 0);
 }
 
+TEST(VirtualStringTreeNodes, HiddenNodesLeaveTheRowsWithTheirSubtreeAndTheVisibleWalks) {
+  TVirtualStringTree tree;
+  tree.OnInitNode = [](TVirtualStringTree*, PVirtualNode parent, PVirtualNode node, TVirtualNodeInitStates& s) {
+    if (!parent && node->Index == 1) s |= ivsHasChildren | ivsExpanded;
+  };
+  tree.OnInitChildren = [](TVirtualStringTree*, PVirtualNode, int& count) { count = 2; };
+  FillTree(tree, 4);
+  ASSERT_EQ(tree.Model()->rowCount(), 6);
+  PVirtualNode n0 = tree.GetFirstChild(nullptr);
+  PVirtualNode n1 = tree.GetNextSibling(n0);
+  PVirtualNode n2 = tree.GetNextSibling(n1);
+  PVirtualNode n3 = tree.GetNextSibling(n2);
+
+  tree.SetVisible(n1, false);
+  EXPECT_EQ(tree.Model()->rowCount(), 3) << "the hidden node goes with its two children";
+  EXPECT_FALSE(tree.IsVisible(n1));
+  EXPECT_FALSE(tree.IsVisible(tree.GetFirstChild(n1)));
+  EXPECT_EQ(tree.GetNextVisible(n0), n2);
+  EXPECT_EQ(tree.GetPreviousVisible(n2), n0);
+  EXPECT_EQ(tree.GetNext(n0), n1) << "the plain walk still passes every node";
+
+  tree.SetVisible(n0, false);
+  tree.SetVisible(n3, false);
+  EXPECT_EQ(tree.GetFirstVisible(), n2);
+  EXPECT_EQ(tree.GetLastVisible(), n2);
+  EXPECT_EQ(tree.Model()->rowCount(), 1);
+  EXPECT_EQ(tree.Model()->NodeAt(0), n2);
+
+  tree.SetVisible(n1, true);
+  EXPECT_EQ(tree.GetLastVisible(), n2);
+  EXPECT_EQ(tree.GetPreviousVisible(n2), tree.GetLastChild(n1)) << "the shown subtree before it";
+  EXPECT_EQ(tree.Model()->rowCount(), 4);
+}
+
 TEST(VirtualStringTreeNodes, InsertMoveSortAndDelete) {
   TVirtualStringTree tree;
   FillTree(tree, 0);

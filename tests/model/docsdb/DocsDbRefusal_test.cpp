@@ -462,6 +462,30 @@ TEST(DocsDbRefusal, EveryFileWithDamageSQLiteFindsIsRefusedAndNeverWritten) {
   EXPECT_GE(damaged, 5);
 }
 
+// The page check runs beside the reading of the tree; a damaged project
+// whose last session left changes in its log is refused with both files
+// left as they were.
+TEST(DocsDbRefusal, ADamagedProjectKeepsTheLogOfAnEarlierSessionUncopied) {
+  TTempFolder dir;
+  const QString live = dir.File(QStringLiteral("live.qnprj"));
+  const QString file = dir.File(QStringLiteral("p.qnprj"));
+  makeProject(live);
+  const qint64 docsRoot = rootPageOffset(live, QStringLiteral("Docs"));
+  {
+    TSqlDbConnection c(live);
+    c.Connect();
+    c.ExecuteScript(QStringLiteral("insert into ProjectOptions (OptionKey, OptionValue) values ('k', 'v');"));
+    ASSERT_TRUE(QFile::copy(live, file));
+    ASSERT_TRUE(QFile::copy(live + QStringLiteral("-wal"), file + QStringLiteral("-wal")));
+  }
+  overwrite(file, docsRoot, QByteArray(20, char(0xA5)));
+  ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+  const QByteArray fileSha = sha256(file), logSha = sha256(file + QStringLiteral("-wal"));
+  EXPECT_THROW(TQnProjectOperator::OpenProjectFile(file), EProjectFileDamaged);
+  EXPECT_EQ(sha256(file), fileSha);
+  EXPECT_EQ(sha256(file + QStringLiteral("-wal")), logSha);
+}
+
 TEST(DocsDbRefusal, ARefusedFileKeepsTheLogOfAnEarlierSessionUncopied) {
   TTempFolder dir;
   const QString live = dir.File(QStringLiteral("live.db"));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 
 using namespace docsdbtest;
@@ -146,6 +147,42 @@ TEST_F(DocsDbTree, ASaveWritesExactlyTheRowsThatChanged) {
   EXPECT_TRUE(db->SaveChildrenNoneTextProperties(loaded.get(), true));
   EXPECT_EQ(docsWrites().size(), 3);
   EXPECT_EQ(shape(load().get()), QStringLiteral("2(4) 3 5"));
+}
+
+// An open reads the tree rows while it checks the file's pages; the load
+// takes them only while the file is still as it was then.
+TEST_F(DocsDbTree, TheLoadSeesEveryWriteMadeAfterTheOpen) {
+  TTree saved = smallProject();
+  db->SaveNewDoc(saved.get(), nullptr, true, nullptr, -1);
+  db->CloseDatabase();
+  const QString renamed = QStringLiteral("update DocsFTS set Title = ? where RowID = 4");
+  struct TCase {
+    const char* Name;
+    std::function<void(TDocsDb&)> Write;  // between the open and the load
+    QString Title;
+  };
+  const TCase cases[] = {
+      {"nothing written", [](TDocsDb&) {}, QStringLiteral("Chapter")},
+      {"written on the same connection",
+       [&](TDocsDb& d) { ExecChecked(d.Connection(), renamed, {QStringLiteral("Own")}); }, QStringLiteral("Own")},
+      {"written by another connection",
+       [&](TDocsDb&) {
+         TSqlDbConnection other(file);
+         other.Connect(true);
+         ExecChecked(other, renamed, {QStringLiteral("Other")});
+       },
+       QStringLiteral("Other")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto opened = OpenProjectDb(file);
+    c.Write(*opened);
+    TTree tree = NewTree();
+    opened->ReadChildDocs(tree.get(), true);
+    EXPECT_EQ(shape(tree.get()), QStringLiteral("2 3(4) 5"));
+    EXPECT_EQ(tree->FindChildById(4, true)->Title(), c.Title);
+    opened->CloseDatabase();
+  }
 }
 
 TEST_F(DocsDbTree, WhatTheFileLostIsWrittenAgain) {
