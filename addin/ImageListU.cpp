@@ -1,5 +1,7 @@
 #include "ImageListU.h"
 
+#include "VirtualTreeColumns.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -46,4 +48,9 @@ QList<QIcon> TImageList::Icons() const {
   QList<QIcon> icons;
   for (const QPixmap& p : FPixmaps) icons << QIcon(p);
   return icons;
+}
+
+TVTImageList* TImageList::TreeImages() const {
+  if (!FTreeImages) FTreeImages = std::make_shared<TVTImageList>(FSize, Icons());
+  return FTreeImages.get();
 }

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TVTImageList;
+
 class TImageList {
 public:
   // Cuts ":/addin/images/<aName>.png" into pictures of aSize, left to
@@ -33,10 +37,14 @@ public:
   int IndexOf(const QString& aItemName) const;
   // Every picture as an icon, in index order.
   QList<QIcon> Icons() const;
+  // The same pictures as the image list trees draw from, made on first use
+  // and kept with this list.
+  TVTImageList* TreeImages() const;
 
 private:
   QString FName;
   QSize FSize;
   QList<QPixmap> FPixmaps;
   QStringList FItemNames;
+  mutable std::shared_ptr<TVTImageList> FTreeImages;
 };

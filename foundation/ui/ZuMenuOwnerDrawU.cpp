@@ -37,9 +37,10 @@ QString captionOf(const QString& optionText) {
 // The action an option was made for. While painting, the item's place
 // tells. While measuring only the caption and kind do, and separators all
 // look alike; the menu measures its items in order, so the search starts
-// after the item matched last and wraps around.
-const QAction* actionOf(const QStyleOptionMenuItem* opt, const QMenu* menu) {
-  if (opt->rect.isValid() && !opt->rect.isEmpty())
+// after the item matched last and wraps around. (A measuring option carries
+// the whole menu's rectangle, whose middle names some other item.)
+const QAction* actionOf(const QStyleOptionMenuItem* opt, const QMenu* menu, bool aPainting) {
+  if (aPainting && opt->rect.isValid() && !opt->rect.isEmpty())
     if (const QAction* a = menu->actionAt(opt->rect.center())) return a;
   static const char* const kCursor = "qnOwnerDrawMeasured";
   const bool sep = opt->menuItemType == QStyleOptionMenuItem::Separator;
@@ -91,7 +92,7 @@ public:
     const auto* opt = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     const auto* menu = qobject_cast<const QMenu*>(widget);
     if (type != CT_MenuItem || !opt || !menu) return QProxyStyle::sizeFromContents(type, option, size, widget);
-    const QAction* a = actionOf(opt, menu);
+    const QAction* a = actionOf(opt, menu, false);
     if (!a) return QProxyStyle::sizeFromContents(type, option, size, widget);
     if (isSeparator(a)) return MeasureSeparator(SeparatorHint(a), menu->font());
     return MeasureItem(ItemTexts(a), captionFont(menu, a), MenuHasImages(menu), a->menu() != nullptr);
@@ -101,7 +102,7 @@ public:
                    const QWidget* widget) const override {
     const auto* opt = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     const auto* menu = qobject_cast<const QMenu*>(widget);
-    const QAction* a = opt && menu && element == CE_MenuItem ? actionOf(opt, menu) : nullptr;
+    const QAction* a = opt && menu && element == CE_MenuItem ? actionOf(opt, menu, true) : nullptr;
     if (!a) return QProxyStyle::drawControl(element, option, p, widget);
     p->save();
     if (isSeparator(a))

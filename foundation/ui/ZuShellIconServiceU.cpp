@@ -1,7 +1,9 @@
 #include "ZuShellIconServiceU.h"
 
 #include "SysUtilsU.h"
+#include "VirtualTreeColumns.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -29,6 +31,20 @@ qn::TShellImageList* TZuShellIconService::ShellSmallIconList() {
 qn::TShellImageList* TZuShellIconService::ShellLargeIconList() {
   if (!FLargeList) FLargeList = std::make_unique<qn::TShellImageList>(32);
   return FLargeList.get();
+}
+
+TVTImageList* TZuShellIconService::ShellSmallTreeImages() {
+  qn::TShellImageList* list = ShellSmallIconList();
+  if (!FSmallTreeImages) FSmallTreeImages = std::make_unique<TVTImageList>(QSize(list->Size(), list->Size()));
+  QList<QIcon>& icons = FSmallTreeImages->Images;
+  const int count = list->Count();
+  // A system list started afresh (a new icon source) no longer ends with
+  // the icons copied so far.
+  const int kept = std::min(int(icons.size()), count);
+  if (kept < icons.size() || (kept > 0 && icons[kept - 1].cacheKey() != list->Icon(kept - 1).cacheKey()))
+    icons.clear();
+  for (int i = int(icons.size()); i < count; ++i) icons << list->Icon(i);
+  return FSmallTreeImages.get();
 }
 
 int TZuShellIconService::lookup(std::map<QString, int>& cache, const QString& key,

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class TVTImageList;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +28,9 @@ public:
   // The system image lists, 16 and 32 pixels, created on first request.
   qn::TShellImageList* ShellSmallIconList();
   qn::TShellImageList* ShellLargeIconList();
+  // The small list as trees draw it, brought up to the system list's icons
+  // on every call (the system list only grows while its source stays).
+  TVTImageList* ShellSmallTreeImages();
 
   // The cached index of the path's key; on a miss the desktop's icon of the
   // path (which must exist), stored under the key.
@@ -44,6 +49,7 @@ private:
   std::map<QString, int> FLargeCache;
   std::unique_ptr<qn::TShellImageList> FSmallList;
   std::unique_ptr<qn::TShellImageList> FLargeList;
+  std::unique_ptr<TVTImageList> FSmallTreeImages;
 };
 
 // The shell's routines over icons.
