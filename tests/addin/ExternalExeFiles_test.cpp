@@ -14,6 +14,7 @@
 #include "WordAddinPrjMainWindowU.h"
 #include "WordApi.h"
 #include "ZuMormotUtils.h"
+#include "process/ProcessWindowQuery.h"
 #include "shell/Launcher.h"
 
 #include <QBuffer>
@@ -105,6 +106,18 @@ protected:
 
 bool ProcessGone(qint64 aPid) { return ::kill(pid_t(aPid), 0) != 0; }
 
+// Records which processes were asked to show their windows in front.
+class TRecordingWindowQuery : public qn::IProcessWindowQuery {
+public:
+  QList<qint64> Raised;
+  int VisibleWindowCount(qint64) override { return qn::kUnknownWindowCount; }
+  int PostCloseToTopLevelWindows(qint64) override { return 0; }
+  bool BringFirstTopLevelWindowToFront(qint64 aPid) override {
+    Raised << aPid;
+    return false;
+  }
+};
+
 }  // namespace
 
 TEST_F(ExternalExeTest, AChangedFileIsStoredBackAndDeleted) {
@@ -114,7 +127,14 @@ TEST_F(ExternalExeTest, AChangedFileIsStoredBackAndDeleted) {
   ASSERT_EQ(win->GetExternalExeOpenFileCount(), 1);
   const QString path = win->ExternalFiles().FilePath(0);
   EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Chapter One.txt"));
-  EXPECT_TRUE(win->IsDocOpenedInExternalExe(doc, true));  // raising a foreign window does nothing here
+  // Raising goes through the process-window query, which cannot reach
+  // another program's windows here.
+  auto query = std::make_shared<TRecordingWindowQuery>();
+  const auto prevQuery = qn::SetProcessWindowQuery(query);
+  EXPECT_TRUE(win->IsDocOpenedInExternalExe(doc, false));
+  EXPECT_TRUE(win->IsDocOpenedInExternalExe(doc, true));
+  qn::SetProcessWindowQuery(prevQuery);
+  EXPECT_EQ(query->Raised, QList<qint64>{win->ExternalFiles().ProcessId(0)});
   ASSERT_TRUE(WaitForEnds());
   EXPECT_EQ(Stored(2), QByteArray(kEdited));
   EXPECT_FALSE(QFileInfo::exists(path));

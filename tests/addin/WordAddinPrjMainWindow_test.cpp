@@ -101,6 +101,9 @@ TEST_F(MainWindowTest, OperationsReachTheFormAndTheStrip) {
   EXPECT_EQ(win.GetActiveTabWindow(), &tab);
   win.SetPaneTitle(QStringLiteral("Book"));
   EXPECT_EQ(prjMgrPane.Caption(), QStringLiteral("Book"));
+  metaPane.Hide();
+  win.EnsureDocMetaDataPaneVisible();
+  EXPECT_TRUE(metaPane.Visible());
 }
 
 TEST_F(MainWindowTest, WithoutPanesNothingIsReachedAndTheAnswersAreEmpty) {
