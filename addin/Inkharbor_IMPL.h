@@ -61,7 +61,7 @@ void SetSqliteBinder(std::function<void()> aBinder);
 quint8 ReadPaneState(int aPosition);
 }  // namespace inkharbor
 
-class TAddInModule : public addin::AddinModule, public IHostApp, public IQnProjectObserver {
+class TAddInModule : public addin::AddinModule, public IHostApp, public TQnIgnoringProjectObserver {
   Q_OBJECT
 public:
   TAddInModule();
@@ -113,22 +113,9 @@ public:
   // still holds it reaches nothing.
   std::shared_ptr<IQnProjectObserver> ProjectObserver() const;
 
+  // The rest it ignores (TQnIgnoringProjectObserver, named "TAddInModule").
   void AfterProjectLoaded(TQnProject* aPrj) override;
-  void AfterDocTrashed(TQnDoc*) override {}
-  void AfterProjectSelectionChanged(TQnDocList*) override {}
-  void AfterDocMoved(TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*) override {}
-  void AfterNewDocInserted(TQnSender, TQnDoc*) override {}
-  void AfterDocSelected(TQnDoc*, TQnSelectorType) override {}
-  void AfterInboxUpdated(TQnProject*) override {}
   void AfterProjectClosed(TQnProject* aPrj, bool aIsReopening) override;
-  void OnSelectSearchResultOrReplace(TQnDoc*, const TQnSearchReplaceInfo&) override {}
-  void BeforeCloseProject(bool&) override {}
-  void BeforeDocDeleted(TQnDoc*, bool&) override {}
-  void BeforeSavingToDb(bool) override {}
-  void AfterProjectFiltered(TQnProject*, const QString&) override {}
-  QString GetProjectObserverName() override { return QStringLiteral("TAddInModule"); }
-  void OnRegisteredAsProjectObserver(TQnProject*) override {}
-  void OnUnregisteredAsProjectObserver(TQnProject*) override {}
 
   const std::vector<IMSWordEventObserverPtr>& WordEventListeners() const { return FListeners; }
 
