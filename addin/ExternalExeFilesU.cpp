@@ -103,7 +103,7 @@ void TExternalExeFiles::Open(TQnProject* aPrj, TQnDoc* aDoc) {
       throw Exception(GetLocalizedConstFmt(QStringLiteral("sNoProgramForFile"), {QFileInfo(path).fileName()}));
     entry->Process = std::make_unique<QProcess>();
     entry->Process->setProcessChannelMode(QProcess::ForwardedChannels);
-    entry->Process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    entry->Process->setStandardInputFile(QProcess::nullDevice());
     // The file is one argument, whatever its name holds.
     entry->Process->start(program, {path});
     if (!entry->Process->waitForStarted(cStartTimeoutMs))
