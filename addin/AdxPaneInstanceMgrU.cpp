@@ -3,6 +3,7 @@
 #include "PrjMgrPaneIntfU.h"
 #include "ProjectMainWindowIntfU.h"
 #include "TaskPane.h"
+#include "WordAddinPrjMainWindowU.h"
 
 namespace {
 TAdxPaneInstanceMgr* gInstance = nullptr;
@@ -14,7 +15,11 @@ TWordDocInfo::TWordDocInfo(word::DocumentPtr aDoc, std::shared_ptr<IProjectMainW
 TWordDocInfo::~TWordDocInfo() = default;
 
 TAdxPaneInstanceMgr* TAdxPaneInstanceMgr::GetInstance() {
-  if (!gInstance) gInstance = new TAdxPaneInstanceMgr;
+  if (!gInstance) {
+    gInstance = new TAdxPaneInstanceMgr;
+    // Every entry gets its window's project main window.
+    gInstance->SetMainWindowMaker(&TWordAddinProjectMainWindow::Make, &TWordAddinProjectMainWindow::SetPaneOf);
+  }
   return gInstance;
 }
 

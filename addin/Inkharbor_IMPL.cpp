@@ -56,7 +56,7 @@ quint8 ReadPaneState(int aPosition) {
 
 using namespace inkharbor;
 
-TAddInModule::TAddInModule() {
+TAddInModule::TAddInModule() : TQnIgnoringProjectObserver(QStringLiteral("TAddInModule")) {
   AddInName = kAddInName;
   Description = kDescription;
   RegisterForAllUsers = true;

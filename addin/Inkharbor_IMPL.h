@@ -81,7 +81,7 @@ quint8 ReadPaneState(int aPosition);
 
 class TAddInModule : public addin::AddinModule,
                      public IHostApp,
-                     public IQnProjectObserver,
+                     public TQnIgnoringProjectObserver,
                      public IWorkingWordDocLookup {
   Q_OBJECT
 public:
@@ -151,22 +151,9 @@ public:
   // still holds it reaches nothing.
   std::shared_ptr<IQnProjectObserver> ProjectObserver() const;
 
+  // The rest it ignores (TQnIgnoringProjectObserver, named "TAddInModule").
   void AfterProjectLoaded(TQnProject* aPrj) override;
-  void AfterDocTrashed(TQnDoc*) override {}
-  void AfterProjectSelectionChanged(TQnDocList*) override {}
-  void AfterDocMoved(TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*) override {}
-  void AfterNewDocInserted(TQnSender, TQnDoc*) override {}
-  void AfterDocSelected(TQnDoc*, TQnSelectorType) override {}
-  void AfterInboxUpdated(TQnProject*) override {}
   void AfterProjectClosed(TQnProject* aPrj, bool aIsReopening) override;
-  void OnSelectSearchResultOrReplace(TQnDoc*, const TQnSearchReplaceInfo&) override {}
-  void BeforeCloseProject(bool&) override {}
-  void BeforeDocDeleted(TQnDoc*, bool&) override {}
-  void BeforeSavingToDb(bool) override {}
-  void AfterProjectFiltered(TQnProject*, const QString&) override {}
-  QString GetProjectObserverName() override { return QStringLiteral("TAddInModule"); }
-  void OnRegisteredAsProjectObserver(TQnProject*) override {}
-  void OnUnregisteredAsProjectObserver(TQnProject*) override {}
 
   const TMSWordEventListenerList& WordEventListeners() const { return FListeners; }
 

@@ -38,8 +38,16 @@ public:
 // The tab strip form, as the main window reaches it.
 class ITabStripForm : public IPrjTabStripOps {
 public:
-  // The strip as an observer of its window's project.
+  // The strip as an observer of its window's project. It stays registered
+  // until it unregisters itself, which it does before it is destroyed.
   virtual IQnProjectObserver* ProjectObserver() = 0;
+};
+
+// A tab window with in-place text editors (a tree's cell editor, a card's
+// title): ends those that are open, keeping what was typed.
+class ITabWindowTextEditors : public virtual IQnInterface {
+public:
+  virtual void EndAllVclTextEditors() = 0;
 };
 
 // The tabs pane: its strip, as the interface and as an object.

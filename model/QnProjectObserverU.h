@@ -36,3 +36,29 @@ public:
   virtual void OnRegisteredAsProjectObserver(TQnProject* aPrj) = 0;
   virtual void OnUnregisteredAsProjectObserver(TQnProject* aPrj) = 0;
 };
+
+// An observer that ignores every call: a view that needs only a few of them
+// derives from it and overrides those.
+class TQnIgnoringProjectObserver : public IQnProjectObserver {
+public:
+  explicit TQnIgnoringProjectObserver(QString aName) : FName(std::move(aName)) {}
+  void AfterProjectLoaded(TQnProject*) override {}
+  void AfterDocTrashed(TQnDoc*) override {}
+  void AfterProjectSelectionChanged(TQnDocList*) override {}
+  void AfterDocMoved(TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*) override {}
+  void AfterNewDocInserted(TQnSender, TQnDoc*) override {}
+  void AfterDocSelected(TQnDoc*, TQnSelectorType) override {}
+  void AfterInboxUpdated(TQnProject*) override {}
+  void AfterProjectClosed(TQnProject*, bool) override {}
+  void OnSelectSearchResultOrReplace(TQnDoc*, const TQnSearchReplaceInfo&) override {}
+  void BeforeCloseProject(bool&) override {}
+  void BeforeDocDeleted(TQnDoc*, bool&) override {}
+  void BeforeSavingToDb(bool) override {}
+  void AfterProjectFiltered(TQnProject*, const QString&) override {}
+  QString GetProjectObserverName() override { return FName; }
+  void OnRegisteredAsProjectObserver(TQnProject*) override {}
+  void OnUnregisteredAsProjectObserver(TQnProject*) override {}
+
+private:
+  QString FName;
+};

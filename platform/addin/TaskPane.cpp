@@ -62,8 +62,16 @@ bool TaskPane::Active() const {
 void TaskPane::setEntered(bool on) {
   if (on == FEntered) return;
   FEntered = on;
-  if (on) guard("OnEnter", [this] { OnEnter(); });
-  else guard("OnExit", [this] { OnExit(); });
+  if (on)
+    guard("OnEnter", [this] {
+      OnEnter();
+      emit entered();
+    });
+  else
+    guard("OnExit", [this] {
+      OnExit();
+      emit exited();
+    });
 }
 
 void TaskPane::focusMoved(QWidget* now) { setEntered(now && (now == this || isAncestorOf(now))); }

@@ -56,6 +56,9 @@ public:
 signals:
   // Visible, region state, caption or highlight changed.
   void stateChanged();
+  // The focus came into the pane / left it (after OnEnter / OnExit).
+  void entered();
+  void exited();
 
 protected:
   // Constructor only.

@@ -9,27 +9,14 @@ using namespace qnmodeltest;
 
 namespace {
 
-class TRecordingObserver : public IQnProjectObserver {
+class TRecordingObserver : public TQnIgnoringProjectObserver {
 public:
-  TRecordingObserver(QString aName, QStringList* aLog) : Name(std::move(aName)), Log(aLog) {}
+  TRecordingObserver(QString aName, QStringList* aLog) : TQnIgnoringProjectObserver(aName), Name(std::move(aName)), Log(aLog) {}
 
   void AfterProjectLoaded(TQnProject* aPrj) override {
     *Log << Name;
     if (OnLoaded) OnLoaded(aPrj);
   }
-  void AfterDocTrashed(TQnDoc*) override {}
-  void AfterProjectSelectionChanged(TQnDocList*) override {}
-  void AfterDocMoved(TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*, TQnDoc*) override {}
-  void AfterNewDocInserted(TQnSender, TQnDoc*) override {}
-  void AfterDocSelected(TQnDoc*, TQnSelectorType) override {}
-  void AfterInboxUpdated(TQnProject*) override {}
-  void AfterProjectClosed(TQnProject*, bool) override {}
-  void OnSelectSearchResultOrReplace(TQnDoc*, const TQnSearchReplaceInfo&) override {}
-  void BeforeCloseProject(bool&) override {}
-  void BeforeDocDeleted(TQnDoc*, bool&) override {}
-  void BeforeSavingToDb(bool) override {}
-  void AfterProjectFiltered(TQnProject*, const QString&) override {}
-  QString GetProjectObserverName() override { return Name; }
   void OnRegisteredAsProjectObserver(TQnProject*) override { *Log << "registered " + Name; }
   void OnUnregisteredAsProjectObserver(TQnProject*) override { *Log << "unregistered " + Name; }
 
