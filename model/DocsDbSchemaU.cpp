@@ -5,6 +5,9 @@
 #include "SQLite3StatementU.h"
 #include "ZuMormotUtils.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
 const char* const cProjectDdl =
@@ -155,8 +158,13 @@ void TDocsDbSchema::addMissingTables(TSqlDbConnectionProperties& aDb) {
 }
 
 void TDocsDbSchema::addMissingColumns(TSqlDbConnectionProperties& aDb) {
+  // Each table's columns are read once: an open runs this every time.
+  QHash<QString, QSet<QString>> columnsOf;
   for (const TAddedColumn& col : cAddedColumns) {
-    if (TableFieldExists(aDb, QString::fromLatin1(col.Table), QString::fromLatin1(col.Column))) continue;
+    const QString table = QString::fromLatin1(col.Table);
+    auto found = columnsOf.find(table);
+    if (found == columnsOf.end()) found = columnsOf.insert(table, TableFieldNamesUpper(aDb, table));
+    if (found->contains(QString::fromLatin1(col.Column).toUpper())) continue;
     ExecChecked(aDb.MainConnection(), QString::fromLatin1(col.AlterSql));
     if (col.FollowUpSql) ExecChecked(aDb.MainConnection(), QString::fromLatin1(col.FollowUpSql));
   }

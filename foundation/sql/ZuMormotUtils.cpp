@@ -22,13 +22,16 @@ bool TableExistsInDb(TSqlDbConnectionProperties& db, const QString& tableName) {
   return stmt->Step();
 }
 
-bool TableFieldExists(TSqlDbConnectionProperties& db, const QString& tableName, const QString& fieldName) {
+QSet<QString> TableFieldNamesUpper(TSqlDbConnectionProperties& db, const QString& tableName) {
   auto stmt = db.MainConnection().Prepare(QStringLiteral("select name from pragma_table_info(?)"));
   stmt->BindText(1, tableName);
-  const QString wanted = fieldName.toUpper();
-  while (stmt->Step())
-    if (stmt->ColumnText(0).toUpper() == wanted) return true;
-  return false;
+  QSet<QString> names;
+  while (stmt->Step()) names.insert(stmt->ColumnText(0).toUpper());
+  return names;
+}
+
+bool TableFieldExists(TSqlDbConnectionProperties& db, const QString& tableName, const QString& fieldName) {
+  return TableFieldNamesUpper(db, tableName).contains(fieldName.toUpper());
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "SQLite3StatementU.h"
 
 #include <QIODevice>
+#include <QSet>
 
 #include <vector>
 
@@ -43,6 +44,8 @@ bool IsLastStepOk(const TSqlDbStatement& stmt);
 bool TableExistsInDb(TSqlDbConnectionProperties& db, const QString& tableName);
 // Compared after upper-casing both names.
 bool TableFieldExists(TSqlDbConnectionProperties& db, const QString& tableName, const QString& fieldName);
+// The names of a table's columns, in upper case (none for a missing table).
+QSet<QString> TableFieldNamesUpper(TSqlDbConnectionProperties& db, const QString& tableName);
 
 // Max(column) + 1 over the rows the optional condition selects; 0 when no
 // row has a value in the column (an empty table yields 0, not 1).
