@@ -84,6 +84,19 @@ ZipReader::ZipReader(const QString& path) : FPath(path) {
     throw WordError(WordError::Damaged, QStringLiteral("not a readable zip archive (%1)").arg(ZipErrorText(err)));
 }
 
+ZipReader::ZipReader(const QString& path, const QByteArray& bytes) : FPath(path), FBytes(bytes) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(FBytes.constData(), zip_uint64_t(FBytes.size()), 0, &err);
+  if (src) {
+    FZip = zip_open_from_source(src, ZIP_RDONLY, &err);
+    if (!FZip) zip_source_free(src);
+  }
+  const QString why = QString::fromUtf8(zip_error_strerror(&err));
+  zip_error_fini(&err);
+  if (!FZip) throw WordError(WordError::Damaged, QStringLiteral("not a readable zip archive (%1)").arg(why));
+}
+
 ZipReader::~ZipReader() {
   if (FZip) zip_discard(FZip);
 }

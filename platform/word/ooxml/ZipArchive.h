@@ -17,6 +17,9 @@ class ZipReader {
 public:
   // Raises WordError(Damaged) when the file is not a readable zip archive.
   explicit ZipReader(const QString& path);
+  // An archive held in memory: bytes are what the file at path holds (an
+  // archive just written there), read without going to the file again.
+  ZipReader(const QString& path, const QByteArray& bytes);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -44,6 +47,7 @@ public:
 
 private:
   QString FPath;
+  QByteArray FBytes;  // the archive, when read from memory
   struct zip* FZip = nullptr;
 };
 
