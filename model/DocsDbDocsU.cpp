@@ -131,10 +131,19 @@ bool TDocsDb::SaveDocTextProperties(TQnDoc* aDoc, bool aInsert) {
   const qint64 id = aDoc->DocId();
   if (id == -1) raiseDocIdIsNull();
   TSqlDbConnection& c = FProps->MainConnection();
-  const QString sql =
-      aInsert ? QStringLiteral("insert into DocsFTS(Title, Ext, Author, Synopsis, Notes, rowid) values (?,?,?,?,?,?)")
-              : QStringLiteral("update DocsFTS set Title=?, Ext=?, Author=?, Synopsis=?, Notes=? where (rowid=?) ");
-  ExecChecked(c, sql, {aDoc->Title(), aDoc->Ext(), aDoc->Author(), aDoc->Synopsis(), aDoc->Notes(), id});
+  if (aInsert) {
+    // One write of the new index row, status and label names included:
+    // each write to the full-text table rewrites the row's index entries.
+    ExecChecked(c,
+                QStringLiteral("insert into DocsFTS(Title, Ext, Author, Synopsis, Notes, Status, Label, rowid) values "
+                               "(?,?,?,?,?,(select StatusName from Statuses  where StatusId = ? limit 1),"
+                               "(select LabelName from Labels  where LabelId = ? limit 1),?)"),
+                {aDoc->Title(), aDoc->Ext(), aDoc->Author(), aDoc->Synopsis(), aDoc->Notes(), aDoc->StatusId(),
+                 aDoc->LabelId(), id});
+    return FullTextIndexContent(aDoc->Text(), -1, id);
+  }
+  ExecChecked(c, QStringLiteral("update DocsFTS set Title=?, Ext=?, Author=?, Synopsis=?, Notes=? where (rowid=?) "),
+              {aDoc->Title(), aDoc->Ext(), aDoc->Author(), aDoc->Synopsis(), aDoc->Notes(), id});
   ExecChecked(c,
               QStringLiteral("Update DocsFTS set Status = (select StatusName from Statuses  where StatusId = ? limit "
                              "1) where rowid = ?"),

@@ -38,13 +38,24 @@ inline double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Kept out of line so that a profile (valgrind --tool=callgrind) shows the
+// floor's and ours' inclusive costs under these two names.
+template <class F>
+[[gnu::noinline]] Timing TimeFloor(F&& f) {
+  return Time(f);
+}
+template <class F>
+[[gnu::noinline]] Timing TimeOurs(F&& f) {
+  return Time(f);
+}
+
 // Register with ->UseManualTime().
 template <class Floor, class Ours>
 void Paired(benchmark::State& state, Floor&& floor, Ours&& ours) {
   std::vector<double> fw, fc, ow, oc;
   for (auto _ : state) {
-    const Timing f = Time(floor);
-    const Timing o = Time(ours);
+    const Timing f = TimeFloor(floor);
+    const Timing o = TimeOurs(ours);
     fw.push_back(f.wallMs);
     fc.push_back(f.cpuMs);
     ow.push_back(o.wallMs);

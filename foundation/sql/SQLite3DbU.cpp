@@ -105,6 +105,7 @@ void TSqlDbConnection::Disconnect() {
   if (!FDb) return;
   // SQLite drops an open transaction at close without calling the hook.
   if (sqlite3_get_autocommit(FDb) == 0) noteRollback();
+  finalizeIdle();
   // Statements still open would keep the file busy; close_v2 defers the
   // close until they are finalized instead of failing.
   sqlite3_close_v2(FDb);
@@ -119,6 +120,7 @@ void TSqlDbConnection::Check(int rc, const QString& context) const {
 
 std::unique_ptr<TSqlDbStatement> TSqlDbConnection::Prepare(const QString& sql) {
   if (!FDb) throw ESQLite3Exception(Format(QStringLiteral("Database %s is not connected"), {FFileName}));
+  if (sqlite3_stmt* idle = FIdle.take(sql)) return std::make_unique<TSqlDbStatement>(*this, idle, sql);
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
   const int rc = sqlite3_prepare_v2(FDb, utf8.constData(), int(utf8.size()), &stmt, nullptr);
@@ -128,6 +130,24 @@ std::unique_ptr<TSqlDbStatement> TSqlDbConnection::Prepare(const QString& sql) {
   }
   if (!stmt) throw ESQLite3Exception(Format(QStringLiteral("No statement in \"%s\""), {sql}));
   return std::make_unique<TSqlDbStatement>(*this, stmt, sql);
+}
+
+void TSqlDbConnection::release(sqlite3_stmt* stmt, const QString& sql) {
+  // A few dozen distinct statements cover what runs over and over; others
+  // (built texts, one-off queries) are finalized as before.
+  constexpr qsizetype cMaxIdle = 64;
+  if (!FDb || sqlite3_db_handle(stmt) != FDb || FIdle.size() >= cMaxIdle || FIdle.contains(sql)) {
+    sqlite3_finalize(stmt);
+    return;
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  FIdle.insert(sql, stmt);
+}
+
+void TSqlDbConnection::finalizeIdle() {
+  for (sqlite3_stmt* stmt : std::as_const(FIdle)) sqlite3_finalize(stmt);
+  FIdle.clear();
 }
 
 int TSqlDbConnection::ExecuteNoResult(const QString& sql, const TSqlValues& values) {

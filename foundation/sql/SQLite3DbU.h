@@ -8,6 +8,7 @@
 #include "SysUtilsU.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,6 +20,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // SQLite's primary result codes the callers compare with (the layer never
 // switches on extended codes, so these are what steps return).
@@ -205,8 +207,16 @@ public:
   void Check(int rc, const QString& context) const;
 
 private:
+  friend class TSqlDbStatement;
+  // Takes back a statement its TSqlDbStatement is done with: kept, reset,
+  // for the next Prepare of the same SQL (the project file runs the same
+  // few statements for every document), else finalized.
+  void release(sqlite3_stmt* stmt, const QString& sql);
+  void finalizeIdle();
+
   QString FFileName;
   sqlite3* FDb = nullptr;
+  QHash<QString, sqlite3_stmt*> FIdle;  // prepared, reset, not in use
   int FBusyTimeoutMs = 0;
   qint64 FBusySince = 0;
   std::function<void(const QString&)> FTracer;

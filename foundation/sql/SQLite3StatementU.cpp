@@ -11,7 +11,7 @@ constexpr int cBlobChunk = 1 << 20;
 TSqlDbStatement::TSqlDbStatement(TSqlDbConnection& connection, sqlite3_stmt* stmt, QString sql)
     : FConnection(connection), FStmt(stmt), FSql(std::move(sql)) {}
 
-TSqlDbStatement::~TSqlDbStatement() { sqlite3_finalize(FStmt); }
+TSqlDbStatement::~TSqlDbStatement() { FConnection.release(FStmt, FSql); }
 
 int TSqlDbStatement::ParamCount() const { return sqlite3_bind_parameter_count(FStmt); }
 

@@ -161,7 +161,8 @@ DocumentPtr ApplicationImpl::Add(const AddArgs& args) {
   LoadedFile file;
   const QString templ = args.Template.value_or(QString());
   if (templ.isEmpty()) {
-    file.pkg = blank::Build(FConfig.version, false, newTemplate, now);
+    if (!FBlank) FBlank = blank::BuildPrototype(FConfig.version);
+    file.pkg = blank::FromPrototype(*FBlank, FConfig.version, false, newTemplate, now);
     file.mainPart = file.pkg->MainPart();
     file.format = newTemplate ? wd::wdFormatXMLTemplate : wd::wdFormatXMLDocument;
   } else {

@@ -14,6 +14,7 @@ namespace word::ooxml {
 class ConverterBackend;
 class DocumentImpl;
 class OrganizerSources;
+class Package;
 
 class ApplicationImpl : public word::Application, public std::enable_shared_from_this<ApplicationImpl> {
 public:
@@ -74,6 +75,9 @@ private:
   std::vector<std::shared_ptr<DocumentImpl>> FDocs;       // opening order
   std::vector<std::weak_ptr<DocumentImpl>> FActivation;   // last = active
   int FNewCount = 0;
+  // The blank package new documents are cloned from, parsed on first use:
+  // a split adds hundreds of documents.
+  std::unique_ptr<Package> FBlank;
   bool FScreenUpdating = true;
   int FDisplayAlerts = -1;  // wdAlertsAll
   bool FVisible = true;

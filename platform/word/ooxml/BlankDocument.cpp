@@ -184,19 +184,47 @@ private:
 
 }  // namespace
 
+namespace {
+
+// What makes a package a new document of its kind: the main part's type and
+// fresh document properties.
+void Stamp(Package& pkg, const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now) {
+  pkg.Types().SetOverride(pkg.MainPart(), MainContentType(macroEnabled, isTemplate));
+  docprops::Reset(pkg, version, now);
+}
+
+}  // namespace
+
 std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now) {
   const QString& shared = SharedBlankFile::Path();
   if (!shared.isEmpty()) {
     try {
       std::unique_ptr<Package> pkg = Package::Open(shared);
-      pkg->Types().SetOverride(pkg->MainPart(), MainContentType(macroEnabled, isTemplate));
-      docprops::Reset(*pkg, version, now);
+      Stamp(*pkg, version, macroEnabled, isTemplate, now);
       return pkg;
     } catch (const WordError&) {
       // The file went away (a cleaner emptied the temporary folder).
     }
   }
   return BuildInMemory(version, macroEnabled, isTemplate, now);
+}
+
+std::unique_ptr<Package> BuildPrototype(const QString& version) {
+  std::unique_ptr<Package> pkg = Build(version, false, false, QDateTime::currentDateTimeUtc());
+  const QString main = pkg->MainPart();
+  pkg->Dom(main);
+  for (const char* type : {"styles", "settings"}) {
+    const QString part = pkg->RelatedPart(main, rel::Type(type));
+    if (!part.isEmpty() && pkg->HasPart(part)) pkg->Dom(part);
+  }
+  return pkg;
+}
+
+std::unique_ptr<Package> FromPrototype(const Package& prototype, const QString& version, bool macroEnabled,
+                                       bool isTemplate, const QDateTime& now) {
+  std::unique_ptr<Package> pkg = prototype.Clone();
+  Stamp(*pkg, version, macroEnabled, isTemplate, now);
+  return pkg;
 }
 
 }  // namespace word::ooxml::blank

@@ -26,6 +26,14 @@ QString MainContentType(bool macroEnabled, bool isTemplate);
 // docProps/core.xml.
 std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now);
 
+// A new package to clone new documents from (FromPrototype): Build's
+// package with the parts every new document reads (main document, styles,
+// settings) already parsed.
+std::unique_ptr<Package> BuildPrototype(const QString& version);
+// A new document's package: a copy of prototype, stamped as Build stamps.
+std::unique_ptr<Package> FromPrototype(const Package& prototype, const QString& version, bool macroEnabled,
+                                       bool isTemplate, const QDateTime& now);
+
 // The parts, for tests and for re-creating one that is missing.
 QByteArray DocumentPart();
 QByteArray SettingsPart();

@@ -17,6 +17,11 @@ void ContentTypes::Load(const QByteArray& bytes) {
   FChanged = false;
 }
 
+void ContentTypes::CopyFrom(const ContentTypes& other) {
+  FDoc.reset(other.FDoc);
+  FChanged = other.FChanged;
+}
+
 void ContentTypes::Clear() {
   FDoc.reset();
   pugi::xml_node root = FDoc.append_child("Types");

@@ -16,6 +16,8 @@ public:
   void Load(const QByteArray& bytes);
   // An empty table (new packages).
   void Clear();
+  // Becomes a copy of other.
+  void CopyFrom(const ContentTypes& other);
 
   // Override, else Default by extension, else "".
   QString TypeOf(const QString& part) const;

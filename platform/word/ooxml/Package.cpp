@@ -63,6 +63,31 @@ std::unique_ptr<Package> Package::CreateEmpty() {
   return p;
 }
 
+std::unique_ptr<Package> Package::Clone() const {
+  std::unique_ptr<Package> p(new Package);
+  p->FZip = FZip;
+  for (const auto& part : FParts) {
+    auto copy = std::make_unique<Part>();
+    copy->name = part->name;
+    copy->srcIndex = part->srcIndex;
+    copy->bytes = part->bytes;
+    copy->domDirty = part->domDirty;
+    copy->removed = part->removed;
+    copy->counted = part->counted;
+    if (part->dom) {
+      copy->dom = std::make_unique<pugi::xml_document>();
+      copy->dom->reset(*part->dom);
+    }
+    p->FByKey.insert(partname::Key(copy->name), copy.get());
+    p->FParts.push_back(std::move(copy));
+  }
+  for (const auto& [key, rels] : FRels) p->FRels.emplace(key, std::make_unique<Relationships>(*rels));
+  p->FTypes.CopyFrom(FTypes);
+  p->FXmlDeclared = FXmlDeclared;
+  p->FDisplayName = FDisplayName;
+  return p;
+}
+
 std::unique_ptr<Package> Package::Open(const QString& path) { return Open(std::make_unique<ZipReader>(path)); }
 
 std::unique_ptr<Package> Package::Open(std::unique_ptr<ZipReader> zip) {
@@ -293,14 +318,15 @@ void Package::PrepareRelsParts() {
   }
 }
 
-QByteArray Package::WriteArchive(const QString& path) {
+QByteArray Package::WriteArchive(const QString& path, std::vector<Part*>* order) {
   ZipWriter w(path);
-  auto write = [&](const Part& p) {
+  auto write = [&](Part& p) {
     const QString entry = partname::ToEntry(p.name);
     if (p.dom && p.domDirty) w.AddBytes(entry, xml::Serialize(*p.dom));
     else if (p.bytes) w.AddBytes(entry, *p.bytes);
     else if (p.srcIndex >= 0 && FZip) w.AddRaw(entry, *FZip, p.srcIndex);
     else w.AddBytes(entry, {});
+    if (order) order->push_back(&p);
   };
   // The content types and the package relationships lead, as readers that
   // stream the archive expect.
@@ -317,15 +343,20 @@ QByteArray Package::WriteArchive(const QString& path) {
   return w.Bytes();
 }
 
-void Package::Reopen(const QString& path) {
-  auto zip = std::make_unique<ZipReader>(path);
-  QHash<QString, qint64> indexByKey;
-  for (qint64 i = 0; i < zip->Count(); ++i) indexByKey.insert(partname::Key(partname::FromEntry(zip->Name(i))), i);
+void Package::Reopen(const QString& path, const QByteArray& bytes, const std::vector<Part*>& order) {
+  // A small archive is read back from the bytes just written (the same as
+  // the file's, which was flushed before its rename); a large one from the
+  // file, so that its bytes are not held twice.
+  constexpr qsizetype kReadFromMemoryUpTo = qsizetype(16) << 20;
+  auto zip = bytes.size() <= kReadFromMemoryUpTo ? std::make_unique<ZipReader>(path, bytes)
+                                                 : std::make_unique<ZipReader>(path);
+  if (zip->Count() != qint64(order.size()))
+    throw WordError(WordError::Damaged, QStringLiteral("it holds %1 entries, not %2").arg(zip->Count()).arg(order.size()));
+  for (qint64 i = 0; i < qint64(order.size()); ++i) order[size_t(i)]->srcIndex = i;
   std::vector<std::unique_ptr<Part>> kept;
   FByKey.clear();
   for (auto& p : FParts) {
     if (p->removed) continue;
-    p->srcIndex = indexByKey.value(partname::Key(p->name), -1);
     p->bytes.reset();
     p->domDirty = false;
     p->counted = true;  // written by us
@@ -341,9 +372,14 @@ void Package::Reopen(const QString& path) {
 void Package::SaveTo(const QString& path) {
   PrepareRelsParts();
   const QString target = SaveTargetPath(path);
-  AtomicReplace(target, [&](const QString& temp) { WriteArchive(temp); });
+  QByteArray bytes;
+  std::vector<Part*> order;
+  AtomicReplace(target, [&](const QString& temp) {
+    order.clear();
+    bytes = WriteArchive(temp, &order);
+  });
   try {
-    Reopen(target);
+    Reopen(target, bytes, order);
   } catch (const WordError& e) {
     throw WordError(WordError::SaveFailed,
                     QStringLiteral("Could not save %1: the written file cannot be read back (%2)").arg(target, e.Message()));

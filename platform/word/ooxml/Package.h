@@ -47,6 +47,11 @@ public:
   static std::unique_ptr<Package> Open(std::unique_ptr<ZipReader> zip);
   // A package with no parts (content types empty).
   static std::unique_ptr<Package> CreateEmpty();
+  // An independent copy: parts, parsed DOMs, relationships and content
+  // types are copied; the source archive (read-only) is shared, so unchanged
+  // parts are neither read again nor inflated. New documents are cloned
+  // from a blank package parsed once.
+  std::unique_ptr<Package> Clone() const;
   ~Package();
 
   // The file the package reads unchanged parts from ("" when none).
@@ -110,11 +115,14 @@ private:
   void CountXml(Part& p);
   [[noreturn]] void RaiseDamaged(const QString& why) const;
   void PrepareRelsParts();
-  // Writes the archive to path ("" for none) and returns its bytes.
-  QByteArray WriteArchive(const QString& path);
-  void Reopen(const QString& path);
+  // Writes the archive to path ("" for none) and returns its bytes; order
+  // gets the parts in the order of their entries.
+  QByteArray WriteArchive(const QString& path, std::vector<Part*>* order = nullptr);
+  // Reads unchanged parts from the archive just written to path (bytes),
+  // whose entries hold the parts of order in turn.
+  void Reopen(const QString& path, const QByteArray& bytes, const std::vector<Part*>& order);
 
-  std::unique_ptr<ZipReader> FZip;
+  std::shared_ptr<const ZipReader> FZip;  // shared by clones
   std::vector<std::unique_ptr<Part>> FParts;  // package order
   QHash<QString, Part*> FByKey;
   std::map<QString, std::unique_ptr<Relationships>> FRels;  // by source key

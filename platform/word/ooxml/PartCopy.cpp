@@ -117,13 +117,7 @@ QString NewRelId(MergeState& st, const QString& dstPart) {
   auto it = st.relCounter.find(key);
   if (it == st.relCounter.end()) {
     int max = 0;
-    if (st.dst.HasPart(dstPart) || dstPart == QLatin1String("/")) {
-      for (const auto& r : st.dst.Rels(dstPart).Items()) {
-        bool ok = false;
-        const int n = r.id.startsWith(QLatin1String("rId")) ? r.id.mid(3).toInt(&ok) : 0;
-        if (ok) max = std::max(max, n);
-      }
-    }
+    if (st.dst.HasPart(dstPart) || dstPart == QLatin1String("/")) max = st.dst.Rels(dstPart).HighestRIdNumber();
     for (const auto& s : st.rels)
       if (partname::Key(s.sourcePart) == key && s.rel.id.startsWith(QLatin1String("rId")))
         max = std::max(max, s.rel.id.mid(3).toInt());

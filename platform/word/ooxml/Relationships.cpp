@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace word::ooxml {
 
 Relationships::Relationships(QString source) : FSource(std::move(source)) {}
@@ -18,6 +20,7 @@ void Relationships::Load(const QByteArray& bytes, const QString& relsPart) {
   if (std::string(root.name()) != "Relationships")
     throw WordError(WordError::Damaged, QStringLiteral("%1 is not a relationships part").arg(relsPart));
   FItems.clear();
+  FHighestRId = -1;
   QSet<QString> ids;
   for (pugi::xml_node n : root.children("Relationship")) {
     Relationship r;
@@ -47,15 +50,30 @@ const Relationship* Relationships::FirstOfType(const QString& type) const {
   return nullptr;
 }
 
-QString Relationships::NextId() const {
-  int max = 0;
-  for (const auto& r : FItems) {
-    if (!r.id.startsWith(QLatin1String("rId"))) continue;
-    bool ok = false;
-    const int n = r.id.mid(3).toInt(&ok);
-    if (ok && n > max) max = n;
+namespace {
+// n of an Id "rId<n>", else 0.
+int RIdNumber(const QString& id) {
+  if (!id.startsWith(QLatin1String("rId"))) return 0;
+  bool ok = false;
+  const int n = QStringView(id).mid(3).toInt(&ok);
+  return ok ? n : 0;
+}
+}  // namespace
+
+int Relationships::HighestRIdNumber() const {
+  if (FHighestRId < 0) {
+    FHighestRId = 0;
+    for (const auto& r : FItems) FHighestRId = std::max(FHighestRId, RIdNumber(r.id));
   }
-  return QStringLiteral("rId%1").arg(max + 1);
+  return FHighestRId;
+}
+
+QString Relationships::NextId() const { return QStringLiteral("rId%1").arg(HighestRIdNumber() + 1); }
+
+void Relationships::Append(const Relationship& r) {
+  FItems.push_back(r);
+  if (FHighestRId >= 0) FHighestRId = std::max(FHighestRId, RIdNumber(r.id));
+  FChanged = true;
 }
 
 QString Relationships::AddInternal(const QString& type, const QString& part) {
@@ -64,8 +82,7 @@ QString Relationships::AddInternal(const QString& type, const QString& part) {
   r.type = type;
   r.target = partname::Relative(FSource, part);
   r.targetPart = part;
-  FItems.push_back(r);
-  FChanged = true;
+  Append(r);
   return r.id;
 }
 
@@ -75,20 +92,17 @@ QString Relationships::AddExternal(const QString& type, const QString& target) {
   r.type = type;
   r.target = target;
   r.external = true;
-  FItems.push_back(r);
-  FChanged = true;
+  Append(r);
   return r.id;
 }
 
-void Relationships::Add(const Relationship& r) {
-  FItems.push_back(r);
-  FChanged = true;
-}
+void Relationships::Add(const Relationship& r) { Append(r); }
 
 void Relationships::Remove(const QString& id) {
   const auto before = FItems.size();
   FItems.removeIf([&](const Relationship& r) { return r.id == id; });
   if (FItems.size() != before) FChanged = true;
+  FHighestRId = -1;
 }
 
 QByteArray Relationships::Serialize() const {

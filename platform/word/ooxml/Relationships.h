@@ -34,6 +34,9 @@ public:
   // The first relationship of that type, or nullptr.
   const Relationship* FirstOfType(const QString& type) const;
 
+  // The highest n of the Ids "rId<n>" (0 when none); kept up to date as
+  // relationships are added, so a merge adding hundreds of them stays linear.
+  int HighestRIdNumber() const;
   // Adds an internal relationship to part (Id "rId<max+1>"); returns the Id.
   QString AddInternal(const QString& type, const QString& part);
   QString AddExternal(const QString& type, const QString& target);
@@ -48,8 +51,10 @@ public:
 
 private:
   QString NextId() const;
+  void Append(const Relationship& r);
   QString FSource;
   QVector<Relationship> FItems;
+  mutable int FHighestRId = -1;  // -1: not known yet
   bool FChanged = false;
 };
 

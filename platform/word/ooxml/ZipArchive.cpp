@@ -5,9 +5,12 @@
 #include "clock/Clock.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace word::ooxml {
 
@@ -21,56 +24,54 @@ QString ZipErrorText(int code) {
   return text;
 }
 
-// A read-only source over a QByteArray that charges every byte it hands to
-// libzip against the save's test budget, so a test can make a save fail
-// part-way through writing.
-struct BufferSource {
-  QByteArray bytes;
-  qint64 pos = 0;
-  time_t mtime = 0;
-  zip_error_t error;
-};
-
-zip_int64_t BufferCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-  auto* s = static_cast<BufferSource*>(state);
-  switch (cmd) {
-    case ZIP_SOURCE_OPEN:
-      s->pos = 0;
-      return 0;
-    case ZIP_SOURCE_READ: {
-      const qint64 n = std::min<qint64>(qint64(len), s->bytes.size() - s->pos);
-      if (n > 0 && !ChargeSaveBytes(n)) {
-        zip_error_set(&s->error, ZIP_ER_WRITE, EIO);
-        return -1;
-      }
-      if (n > 0) std::memcpy(data, s->bytes.constData() + s->pos, size_t(n));
-      s->pos += n;
-      return n;
-    }
-    case ZIP_SOURCE_CLOSE:
-      return 0;
-    case ZIP_SOURCE_STAT: {
-      auto* st = static_cast<zip_stat_t*>(data);
-      zip_stat_init(st);
-      st->size = zip_uint64_t(s->bytes.size());
-      st->mtime = s->mtime;
-      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-      return sizeof(zip_stat_t);
-    }
-    case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&s->error, data, len);
-    case ZIP_SOURCE_FREE:
-      zip_error_fini(&s->error);
-      delete s;
-      return 0;
-    case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default:
-      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
-      return -1;
-  }
+// Little-endian fields of the zip format.
+void Put16(QByteArray& out, quint32 v) {
+  out.append(char(v & 0xFF));
+  out.append(char((v >> 8) & 0xFF));
 }
+void Put32(QByteArray& out, quint32 v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+// The DOS date (high half) and time (low half) of t in local time, as zip
+// entries carry them; years before 1980 become 1980.
+quint32 DosTime(time_t t) {
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  if (tm.tm_year < 80) {
+    tm = {};
+    tm.tm_year = 80;
+    tm.tm_mday = 1;
+  }
+  const quint32 date = quint32(((tm.tm_year + 1900 - 1980) << 9) + ((tm.tm_mon + 1) << 5) + tm.tm_mday);
+  const quint32 time = quint32((tm.tm_hour << 11) + (tm.tm_min << 5) + (tm.tm_sec >> 1));
+  return (date << 16) | time;
+}
+
+// Raw deflate (no zlib header) at the fastest level: saves happen on every
+// store of a document and on every part of a split. The window and hash
+// table are sized to the input, so a small part does not set up (and
+// clear) the full 256 KB of state a default stream takes.
+bool Deflate(const QByteArray& in, QByteArray* out) {
+  int bits = 9;
+  while (bits < 15 && (qint64(1) << bits) < in.size()) ++bits;
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, -bits, std::clamp(bits - 6, 2, 8), Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out->resize(qsizetype(deflateBound(&z, uLong(in.size()))));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+  z.avail_in = uInt(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out->data());
+  z.avail_out = uInt(out->size());
+  const int rc = deflate(&z, Z_FINISH);
+  out->resize(qsizetype(z.total_out));
+  deflateEnd(&z);
+  return rc == Z_STREAM_END;
+}
+
+constexpr quint16 kUtf8Flag = 1 << 11;
+constexpr quint16 kVersionNeeded = 20;  // 2.0: deflate
+constexpr qint64 kZip32Limit = 0xFFFFFFFFLL;
 
 }  // namespace
 
@@ -81,6 +82,19 @@ ZipReader::ZipReader(const QString& path) : FPath(path) {
   FZip = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err);
   if (!FZip)
     throw WordError(WordError::Damaged, QStringLiteral("not a readable zip archive (%1)").arg(ZipErrorText(err)));
+}
+
+ZipReader::ZipReader(const QString& path, const QByteArray& bytes) : FPath(path), FBytes(bytes) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(FBytes.constData(), zip_uint64_t(FBytes.size()), 0, &err);
+  if (src) {
+    FZip = zip_open_from_source(src, ZIP_RDONLY, &err);
+    if (!FZip) zip_source_free(src);
+  }
+  const QString why = QString::fromUtf8(zip_error_strerror(&err));
+  zip_error_fini(&err);
+  if (!FZip) throw WordError(WordError::Damaged, QStringLiteral("not a readable zip archive (%1)").arg(why));
 }
 
 ZipReader::~ZipReader() {
@@ -154,90 +168,140 @@ QByteArray ZipReader::Read(qint64 index, qint64 limit) const {
   return out;
 }
 
+// ---------------------------------------------------------------- stored entries
+
+bool ZipReader::ReadStored(qint64 index, Stored* out) const {
+  zip_stat_t st;
+  if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0) return false;
+  const zip_uint64_t need = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+  if ((st.valid & need) != need) return false;
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return false;
+  if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) return false;
+  if (st.comp_size > zip_uint64_t(kZip32Limit) || st.size > zip_uint64_t(kZip32Limit)) return false;
+  zip_file_t* f = zip_fopen_index(FZip, zip_uint64_t(index), ZIP_FL_COMPRESSED);
+  if (!f) return false;
+  out->data.resize(qsizetype(st.comp_size));
+  const zip_int64_t n = st.comp_size ? zip_fread(f, out->data.data(), st.comp_size) : 0;
+  zip_fclose(f);
+  if (n != zip_int64_t(st.comp_size)) return false;
+  out->method = quint16(st.comp_method);
+  out->flags = 0;
+  out->crc = quint32(st.crc);
+  out->size = qint64(st.size);
+  // Entries of one archive mostly share a time: converted once.
+  static thread_local time_t lastTime = -1;
+  static thread_local quint32 lastDos = 0;
+  if (st.mtime != lastTime) lastTime = st.mtime, lastDos = DosTime(st.mtime);
+  out->dosTime = lastDos;
+  return true;
+}
+
 // ---------------------------------------------------------------- writer
 
-ZipWriter::ZipWriter(const QString& path) : FPath(path) {
-  zip_error_t err;
-  zip_error_init(&err);
-  FBuffer = zip_source_buffer_create(nullptr, 0, 0, &err);
-  if (FBuffer) {
-    FZip = zip_open_from_source(FBuffer, ZIP_TRUNCATE, &err);
-    if (FZip) zip_source_keep(FBuffer);  // the archive owns one reference, we the other
-    else zip_source_free(FBuffer), FBuffer = nullptr;
+struct ZipWriter::Entry {
+  QByteArray name;
+  quint16 method, flags;
+  quint32 dosTime, crc;
+  qint64 compressed, size, offset;
+
+  // The fields the local header and the central directory share, from the
+  // version needed to the name's length.
+  void PutCommon(QByteArray& out) const {
+    Put16(out, kVersionNeeded);
+    Put16(out, flags);
+    Put16(out, method);
+    Put32(out, dosTime);
+    Put32(out, crc);
+    Put32(out, quint32(compressed));
+    Put32(out, quint32(size));
+    Put16(out, quint32(name.size()));
   }
-  const QString why = QString::fromUtf8(zip_error_strerror(&err));
-  zip_error_fini(&err);
-  if (!FZip) throw WordError(WordError::SaveFailed, why);
-}
+};
 
-ZipWriter::~ZipWriter() {
-  if (FZip) zip_discard(FZip);
-  if (FBuffer) zip_source_free(FBuffer);
-}
+ZipWriter::ZipWriter(const QString& path)
+    : FPath(path), FNow(DosTime(time_t(qn::Clock().Now().toSecsSinceEpoch()))) {}
 
-void ZipWriter::Fail(const QString& what) const {
-  throw WordError(WordError::SaveFailed, QStringLiteral("%1 (%2)").arg(what, QString::fromUtf8(zip_strerror(FZip))));
+ZipWriter::~ZipWriter() = default;
+
+void ZipWriter::Append(const QString& name, quint16 method, quint16 flags, quint32 dosTime, quint32 crc, qint64 size,
+                       const QByteArray& data) {
+  Entry e{name.toUtf8(), method, flags, dosTime, crc, data.size(), size, FBytes.size()};
+  if (e.name.size() > 0xFFFF) throw WordError(WordError::SaveFailed, QStringLiteral("the entry name %1 is too long").arg(name));
+  for (char c : e.name)
+    if (uchar(c) >= 0x80) {
+      e.flags |= kUtf8Flag;
+      break;
+    }
+  if (e.offset + 30 + e.name.size() + e.compressed > kZip32Limit || FEntries.size() >= 0xFFFF)
+    throw WordError(WordError::SaveFailed,
+                    QStringLiteral("cannot add %1: the archive would exceed 4 GB or 65,535 entries").arg(name));
+  Put32(FBytes, 0x04034b50);
+  e.PutCommon(FBytes);
+  Put16(FBytes, 0);  // extra field
+  FBytes.append(e.name);
+  FBytes.append(data);
+  FEntries.push_back(std::move(e));
 }
 
 void ZipWriter::AddRaw(const QString& name, const ZipReader& src, qint64 index) {
-  zip_source_t* s = zip_source_zip(FZip, src.Handle(), zip_uint64_t(index), 0, 0, -1);
-  if (!s) Fail(QStringLiteral("cannot copy %1").arg(name));
-  const zip_int64_t idx = zip_file_add(FZip, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-  if (idx < 0) {
-    zip_source_free(s);
-    Fail(QStringLiteral("cannot add %1").arg(name));
+  ZipReader::Stored stored;
+  if (src.ReadStored(index, &stored)) {
+    Append(name, stored.method, stored.flags, stored.dosTime, stored.crc, stored.size, stored.data);
+    return;
   }
-  // A stored entry stays stored: left at the default method, libzip would
-  // deflate it anew on every save instead of copying it.
-  zip_stat_t st;
-  if (zip_stat_index(src.Handle(), zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD) &&
-      st.comp_method == ZIP_CM_STORE)
-    zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_STORE, 0);
+  // What cannot be copied as it is stored is inflated and written anew.
+  QByteArray bytes;
+  try {
+    bytes = src.Read(index);
+  } catch (const WordError& e) {
+    throw WordError(WordError::SaveFailed, QStringLiteral("cannot copy %1 (%2)").arg(name, e.Message()));
+  }
+  AddBytes(name, bytes);
 }
 
 void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
-  auto* state = new BufferSource;
-  state->bytes = bytes;
-  state->mtime = time_t(qn::Clock().Now().toSecsSinceEpoch());
-  zip_error_init(&state->error);
-  zip_error_t err;
-  zip_error_init(&err);
-  zip_source_t* s = zip_source_function_create(BufferCallback, state, &err);
-  zip_error_fini(&err);
-  if (!s) {
-    zip_error_fini(&state->error);
-    delete state;
-    Fail(QStringLiteral("cannot add %1").arg(name));
-  }
-  const zip_int64_t idx = zip_file_add(FZip, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-  if (idx < 0) {
-    zip_source_free(s);
-    Fail(QStringLiteral("cannot add %1").arg(name));
-  }
-  // The fastest deflate level: saves happen on every store of a document and
-  // on every part of a split, where the default level spent more than half
-  // the time compressing; the files grow by a few kilobytes. Entries of a
-  // few hundred bytes (the document properties, most relationships) are
-  // stored: setting up a deflate stream costs more than it saves there.
+  if (!ChargeSaveBytes(bytes.size()))
+    throw WordError(WordError::SaveFailed, QStringLiteral("cannot add %1 (%2)").arg(name, QString::fromLocal8Bit(strerror(EIO))));
+  if (qint64(bytes.size()) > kZip32Limit)
+    throw WordError(WordError::SaveFailed, QStringLiteral("cannot add %1: it exceeds 4 GB").arg(name));
+  const quint32 crc = quint32(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
+                                      z_size_t(bytes.size())));
+  // Entries of a few hundred bytes (the document properties, most
+  // relationships) are stored: a deflate stream costs more than it saves
+  // there. So is anything deflate would not make smaller.
   constexpr qsizetype kStoreBelow = 1024;
-  if (bytes.size() < kStoreBelow) zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_STORE, 0);
-  else zip_set_file_compression(FZip, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
+  QByteArray packed;
+  if (bytes.size() >= kStoreBelow && Deflate(bytes, &packed) && packed.size() < bytes.size())
+    Append(name, ZIP_CM_DEFLATE, 0, FNow, crc, bytes.size(), packed);
+  else
+    Append(name, ZIP_CM_STORE, 0, FNow, crc, bytes.size(), bytes);
 }
 
 void ZipWriter::Close() {
-  if (zip_close(FZip) != 0) Fail(QStringLiteral("cannot write the archive"));
-  FZip = nullptr;
-  zip_stat_t st;
-  zip_stat_init(&st);
-  bool ok = zip_source_stat(FBuffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(FBuffer) == 0;
-  if (ok) {
-    FBytes.resize(qsizetype(st.size));
-    ok = zip_source_read(FBuffer, FBytes.data(), st.size) == zip_int64_t(st.size);
-    zip_source_close(FBuffer);
+  const qint64 directory = FBytes.size();
+  for (const Entry& e : FEntries) {
+    Put32(FBytes, 0x02014b50);
+    Put16(FBytes, kVersionNeeded);  // made by: MS-DOS attributes, 2.0
+    e.PutCommon(FBytes);
+    Put16(FBytes, 0);  // extra field
+    Put16(FBytes, 0);  // comment
+    Put16(FBytes, 0);  // disk
+    Put16(FBytes, 0);  // internal attributes
+    Put32(FBytes, 0);  // external attributes
+    Put32(FBytes, quint32(e.offset));
+    FBytes.append(e.name);
   }
-  zip_source_free(FBuffer);
-  FBuffer = nullptr;
-  if (!ok) throw WordError(WordError::SaveFailed, QStringLiteral("cannot write the archive"));
+  const qint64 directorySize = FBytes.size() - directory;
+  if (FBytes.size() + 22 > kZip32Limit)
+    throw WordError(WordError::SaveFailed, QStringLiteral("cannot write the archive: it would exceed 4 GB"));
+  Put32(FBytes, 0x06054b50);
+  Put16(FBytes, 0);
+  Put16(FBytes, 0);
+  Put16(FBytes, quint32(FEntries.size()));
+  Put16(FBytes, quint32(FEntries.size()));
+  Put32(FBytes, quint32(directorySize));
+  Put32(FBytes, quint32(directory));
+  Put16(FBytes, 0);
   if (!FPath.isEmpty()) WriteWholeFile(FPath, FBytes);
 }
 

@@ -1,15 +1,15 @@
-// Thin owners of libzip handles: a reader kept open while a document is
-// open (entries stay compressed until asked for), and a writer that copies
-// unchanged entries raw, without inflating them.
+// A reader kept open while a document is open (a libzip handle; entries
+// stay compressed until asked for), and a writer that copies unchanged
+// entries raw, without inflating them.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct zip;
-struct zip_source;
 
 namespace word::ooxml {
 
@@ -17,6 +17,9 @@ class ZipReader {
 public:
   // Raises WordError(Damaged) when the file is not a readable zip archive.
   explicit ZipReader(const QString& path);
+  // An archive held in memory: bytes are what the file at path holds (an
+  // archive just written there), read without going to the file again.
+  ZipReader(const QString& path, const QByteArray& bytes);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -31,16 +34,28 @@ public:
   // bytes inflated than declared, raise WordError(Damaged); limit < 0 means
   // no limit. Memory grows with the bytes actually inflated.
   QByteArray Read(qint64 index, qint64 limit = -1) const;
-  struct zip* Handle() const { return FZip; }
+  // The entry as it is stored: its compressed bytes with the method, flags,
+  // CRC, size and DOS time that go with them. False when the entry cannot
+  // be copied that way (encrypted, or an unknown method).
+  struct Stored {
+    QByteArray data;
+    quint16 method = 0, flags = 0;
+    quint32 crc = 0, dosTime = 0;
+    qint64 size = 0;
+  };
+  bool ReadStored(qint64 index, Stored* out) const;
 
 private:
   QString FPath;
+  QByteArray FBytes;  // the archive, when read from memory
   struct zip* FZip = nullptr;
 };
 
-// The archive is built in memory and written to its file in one piece at
-// Close: libzip writing a file itself goes through a temporary file of its
-// own, a rename and many small writes and seeks, for every save.
+// The archive is built in memory by this class itself and written to its
+// file in one piece at Close. Unchanged entries are copied as their
+// compressed bytes; new ones are deflated here with a window sized to the
+// entry, and every entry's time comes from one conversion per archive (a
+// zip library converts, and looks up the time zone, per entry).
 class ZipWriter {
 public:
   // An archive to be written to path (created or truncated at Close); an
@@ -53,7 +68,7 @@ public:
 
   // Copies entry index of src unchanged: compressed data, CRC and time.
   void AddRaw(const QString& name, const ZipReader& src, qint64 index);
-  // Adds bytes, deflated.
+  // Adds bytes, deflated (entries under 1 KB stored).
   void AddBytes(const QString& name, const QByteArray& bytes);
   // Writes the archive; raises WordError(SaveFailed).
   void Close();
@@ -61,10 +76,12 @@ public:
   const QByteArray& Bytes() const { return FBytes; }
 
 private:
-  [[noreturn]] void Fail(const QString& what) const;
+  struct Entry;
+  void Append(const QString& name, quint16 method, quint16 flags, quint32 dosTime, quint32 crc, qint64 size,
+              const QByteArray& data);
   QString FPath;
-  struct zip* FZip = nullptr;
-  ::zip_source* FBuffer = nullptr;  // where FZip writes, kept past zip_close
+  quint32 FNow = 0;  // the DOS date and time of new entries
+  std::vector<Entry> FEntries;
   QByteArray FBytes;
 };
 

@@ -159,6 +159,21 @@ TEST_F(DocsDbDocs, TheFullSaveGivesANewNodeBothItsRows) {
   EXPECT_EQ(loaded->FindChildById(8, true)->Parent()->DocId(), added->Parent()->DocId());
 }
 
+TEST_F(DocsDbDocs, ANewNodesSearchRowNamesItsStatusAndLabel) {
+  TTree tree = sampleTree();
+  db->SaveNewDoc(tree.get(), nullptr, true, nullptr, -1);
+  // Chapter one has status 4 and label 2; the scene has neither.
+  for (int id : {3, 5})
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DocsFTS, Docs where DocsFTS.rowid = %1 and Docs.DocId = %1 and "
+                                   "DocsFTS.Status is (select StatusName from Statuses where StatusId = Docs.Status) and "
+                                   "DocsFTS.Label is (select LabelName from Labels where LabelId = Docs.Label)")
+                      .arg(id)),
+              1)
+        << id;
+  EXPECT_EQ(count(QStringLiteral("select count(*) from DocsFTS where rowid = 3 and Status is not null")),
+            count(QStringLiteral("select count(*) from Statuses where StatusId = 4")));
+}
+
 TEST_F(DocsDbDocs, AFolderStoresItsOwnTargetNotItsChildrensTotal) {
   TTree tree = NewTree();
   TQnDoc* folder = AddDoc(tree.get(), 2, QStringLiteral("Part"), TQnDocType::dtFolder);
