@@ -22,9 +22,12 @@ R OnStrip(ITabStripForm* aStrip, R aNone, F&& aCall) {
 
 // The form or pane is held by its window, not by the project: the project
 // gets a reference that does not own it (identity kept, so it can be
-// unregistered and skipped as the caller by its own pointer).
+// unregistered and skipped as the caller by its own pointer). The reference
+// has a control block of its own whose deleter does nothing: the observer
+// walk follows its place in the list through a weak reference, which must
+// not read as expired while the entry is listed.
 void RegisterUnowned(TQnProject* aPrj, IQnProjectObserver* aObserver) {
-  if (aObserver) aPrj->RegisterObserver(std::shared_ptr<IQnProjectObserver>(std::shared_ptr<void>(), aObserver));
+  if (aObserver) aPrj->RegisterObserver(std::shared_ptr<IQnProjectObserver>(aObserver, [](IQnProjectObserver*) {}));
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 // CLASS_E_CLASSNOTAVAILABLE. Unload undoes, newest first, only the steps
 // that succeeded: every registration made into the shared runtime is taken
 // back, since after dlclose it would point into unmapped code.
+#include "AddinPanesU.h"
 #include "AdxPaneInstanceMgrU.h"
 #include "AppContextU.h"
 #include "AppSpecificClassesU.h"
@@ -16,7 +17,6 @@
 #include "FoundationU.h"
 #include "HostAppInterfaceU.h"
 #include "Inkharbor_IMPL.h"
-#include "InterimPanesU.h"
 #include "ModuleObject.h"
 #include "PaneClassRegistry.h"
 #include "QnAppU.h"
@@ -116,7 +116,7 @@ const std::array<TLoadStep, 8>& Steps() {
        [] { Server().RemoveClasses(); }},
       {"L5",
        [] {
-         inkharbor::RegisterInterimPaneClasses(LibraryTag());
+         RegisterAddinPaneClasses(LibraryTag());
          // What the application object registers when it is made: the
          // importers stay as the application object has them; the tabs
          // layer's RegisterTabKinds is handed over here once the tab-kind

@@ -101,16 +101,7 @@ protected:
 
   // A Word document file written by a Word of its own, so that this one
   // hears nothing of it.
-  QString WriteDocFile(const QString& aName) {
-    const QString path = folder + QLatin1Char('/') + aName;
-    const word::ApplicationPtr other = word::Application::Create();
-    const word::DocumentPtr doc = other->Documents()->Add();
-    word::SaveAsArgs args;
-    args.FileName = path;
-    doc->SaveAs(args);
-    doc->Close();
-    return path;
-  }
+  QString WriteDocFile(const QString& aName) { return WriteDocFileIn(folder, aName); }
 
   // The project's working document opened in Word, its window's project
   // manager pane showing the project.

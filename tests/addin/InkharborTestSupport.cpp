@@ -85,4 +85,15 @@ void InkharborTest::WriteBlankDocument(const QString& aPath) {
   f.write(Module().GetDefaultDocumentTemplate());
 }
 
+QString InkharborTest::WriteDocFileIn(const QString& aFolder, const QString& aName) {
+  const QString path = aFolder + QLatin1Char('/') + aName;
+  const word::ApplicationPtr other = word::Application::Create();
+  const word::DocumentPtr doc = other->Documents()->Add();
+  word::SaveAsArgs args;
+  args.FileName = path;
+  doc->SaveAs(args);
+  doc->Close();
+  return path;
+}
+
 }  // namespace addintest

@@ -78,6 +78,9 @@ protected:
   TQnProject* ShowProjectIn(const word::DocumentPtr& aDoc, const QString& aPrjFile);
   // A blank document written to the path (Word's default template).
   void WriteBlankDocument(const QString& aPath);
+  // A Word document file in the folder, written by a Word of its own so
+  // that the connected one hears nothing of it; its path.
+  static QString WriteDocFileIn(const QString& aFolder, const QString& aName);
 
   word::ApplicationPtr app;
   std::unique_ptr<addin::RecordingSite> site;

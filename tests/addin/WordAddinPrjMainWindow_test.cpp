@@ -131,6 +131,14 @@ TEST_F(MainWindowTest, ThePanesRegisterAsObserversPaneStripMetadataForm) {
   for (const auto& o : project.Observers())
     names << dynamic_cast<IQnProjectObserver*>(o.get())->GetProjectObserverName();
   EXPECT_EQ(names, (QStringList{"TPanPrjMgr", "TfrmTabs", "TfrmDocMetaData"}));
+  // The observer walk visits each of them once, both ways, and ends.
+  for (bool backwards : {false, true}) {
+    TQnPrjObserverIterator it(&project);
+    it.Reset(backwards);
+    QStringList walked;
+    while ((backwards ? it.Prev() : it.Next()) && walked.size() < 10) walked << it.CurrentItem()->GetProjectObserverName();
+    EXPECT_EQ(walked.size(), 3) << walked.join(' ').toStdString();
+  }
   // Held without ownership and by identity: each can take itself out.
   project.UnregisterObserver(&strip.Observer);
   EXPECT_EQ(project.Observers().size(), 2u);
