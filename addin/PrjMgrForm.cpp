@@ -228,6 +228,9 @@ bool TfrmPrjMgr::OpenProject(const QString& aPrjFile, const QString& aPrjTempWor
     const auto* own = dynamic_cast<const Exception*>(&e);
     const QString why = own ? own->Message() : QString::fromUtf8(e.what());
     CloseProjectFile();
+    // A refused file stays bound to the object that tried it: the next
+    // opening gets a fresh one.
+    FDocsDb = std::make_shared<TDocsDb>();
     throw Exception(GetLocalizedConstFmt(QStringLiteral("sErrOpenPrjFile"), {aPrjFile, why}));
   }
 
@@ -319,6 +322,11 @@ void TfrmPrjMgr::AfterProjectClosed(TQnProject* aPrj, bool aIsReopening) {
   if (IHostAppPtr host = HostApp()) host->CloseWordDocuments(aPrj->WorkingDocFileName());
   if (const QString temp = aPrj->TempFolderIfMade(); !temp.isEmpty()) QDir(temp).removeRecursively();
   FreeProject();
+  {
+    // The next project's notes must not be taken for edits of these.
+    TFlagScope loading(FIsLoading);
+    memNotes->clear();
+  }
   UpdateCaption();
 }
 
@@ -335,6 +343,9 @@ void TfrmPrjMgr::CloseProjectFile() {
 }
 
 bool TfrmPrjMgr::CheckIfCanCloseProject() {
+  // The close that follows has this form as its caller, so its save does
+  // not ask the form: what was typed in the notes goes into the project now.
+  WriteNotesBack();
   const int count = MainWin() ? MainWin()->GetExternalExeOpenFileCount() : 0;
   if (count < 1) return true;
   if (!ConfirmYesNo(GetLocalizedConstFmt(QStringLiteral("sXDocsOpenedExternallyConfirmClosePrj"), {count})))
