@@ -252,22 +252,21 @@ TQnPrjObserverIterator::TQnPrjObserverIterator(TQnProject* aPrj) : FList(aPrj->O
 
 void TQnPrjObserverIterator::Reset(bool aToEnd) {
   FPos = aToEnd ? qsizetype(FList.size()) : -1;
-  FCurrent.reset();
+  FCurrent = nullptr;
 }
 
 qsizetype TQnPrjObserverIterator::Resync() const {
-  const std::shared_ptr<IQnInterface> current = FCurrent.lock();
-  if (!current) return -1;
+  if (!FCurrent) return -1;
   const auto n = qsizetype(FList.size());
-  if (FPos >= 0 && FPos < n && FList[size_t(FPos)] == current) return FPos;
+  if (FPos >= 0 && FPos < n && FList[size_t(FPos)].get() == FCurrent) return FPos;
   for (qsizetype i = 0; i < n; ++i)
-    if (FList[size_t(i)] == current) return i;
+    if (FList[size_t(i)].get() == FCurrent) return i;
   return -1;
 }
 
 bool TQnPrjObserverIterator::Next() {
   qsizetype i;
-  if (FCurrent.expired() && FPos < 0) {
+  if (!FCurrent && FPos < 0) {
     i = 0;
   } else {
     const qsizetype at = Resync();
@@ -277,19 +276,19 @@ bool TQnPrjObserverIterator::Next() {
   for (const auto n = qsizetype(FList.size()); i < n; ++i) {
     if (std::dynamic_pointer_cast<IQnProjectObserver>(FList[size_t(i)])) {
       FPos = i;
-      FCurrent = FList[size_t(i)];
+      FCurrent = FList[size_t(i)].get();
       return true;
     }
   }
   FPos = qsizetype(FList.size());
-  FCurrent.reset();
+  FCurrent = nullptr;
   return false;
 }
 
 bool TQnPrjObserverIterator::Prev() {
   const auto n = qsizetype(FList.size());
   qsizetype i;
-  if (FCurrent.expired() && FPos >= n) {
+  if (!FCurrent && FPos >= n) {
     i = n - 1;
   } else {
     const qsizetype at = Resync();
@@ -298,12 +297,12 @@ bool TQnPrjObserverIterator::Prev() {
   for (i = qMin(i, n - 1); i >= 0; --i) {
     if (std::dynamic_pointer_cast<IQnProjectObserver>(FList[size_t(i)])) {
       FPos = i;
-      FCurrent = FList[size_t(i)];
+      FCurrent = FList[size_t(i)].get();
       return true;
     }
   }
   FPos = -1;
-  FCurrent.reset();
+  FCurrent = nullptr;
   return false;
 }
 

@@ -157,8 +157,10 @@ private:
   qsizetype Resync() const;
   TQnObserverList& FList;
   qsizetype FPos = -1;
-  // The entry at FPos, to find the place again after the list changed.
-  std::weak_ptr<IQnInterface> FCurrent;
+  // The entry at FPos, to find the place again after the list changed. By
+  // identity: an entry may be a reference that does not own its view (a
+  // pane's form), which a weak reference would take for gone at once.
+  const IQnInterface* FCurrent = nullptr;
 };
 
 // A list of projects that never owns them.

@@ -19,6 +19,7 @@
 #include "Inkharbor_IMPL.h"
 #include "ModuleObject.h"
 #include "PaneClassRegistry.h"
+#include "PrjMgrFormHandleU.h"
 #include "QnAppU.h"
 #include "RegistrationTool.h"
 #include "SysUtilsU.h"
@@ -57,6 +58,12 @@ quint64 gPendingDeletionsMark = 0;
 // the load steps run before dynamic initialisers).
 TQnAppRegistrations& PreviousRegistrations() {
   static TQnAppRegistrations previous;
+  return previous;
+}
+
+// The project manager form's maker as it was before L5.
+TPrjMgrFormMaker& PreviousPrjMgrFormMaker() {
+  static TPrjMgrFormMaker previous;
   return previous;
 }
 
@@ -117,6 +124,7 @@ const std::array<TLoadStep, 8>& Steps() {
       {"L5",
        [] {
          RegisterAddinPaneClasses(LibraryTag());
+         PreviousPrjMgrFormMaker() = SetPrjMgrFormMaker(MakePrjMgrFormHandle);
          // What the application object registers when it is made: the
          // importers stay as the application object has them; the tabs
          // layer's RegisterTabKinds is handed over here once the tab-kind
@@ -129,6 +137,8 @@ const std::array<TLoadStep, 8>& Steps() {
        [] {
          SetQnAppRegistrations(PreviousRegistrations());
          PreviousRegistrations() = {};
+         SetPrjMgrFormMaker(PreviousPrjMgrFormMaker());
+         PreviousPrjMgrFormMaker() = {};
          addin::PaneClassRegistry::UnregisterAll(LibraryTag());
        }},
       {"L6", [] { AppSpecificClassesProvider(); },

@@ -76,6 +76,22 @@ TEST_F(QnObserversTest, IteratorSkipsNonObserversBothWays) {
   EXPECT_EQ(log, QStringList({"B", "A"}));
 }
 
+TEST_F(QnObserversTest, ObserversHeldWithoutOwnershipAreWalkedOnceEachBothWays) {
+  // A view owned by its window registers a reference that does not own it.
+  auto a = Make("A");
+  auto b = Make("B");
+  prj.RegisterObserver(std::shared_ptr<IQnProjectObserver>(std::shared_ptr<void>(), a.get()));
+  prj.RegisterObserver(Make("C"));
+  prj.RegisterObserver(std::shared_ptr<IQnProjectObserver>(std::shared_ptr<void>(), b.get()));
+  log.clear();
+
+  Walk(false);
+  EXPECT_EQ(log, QStringList({"A", "C", "B"}));
+  log.clear();
+  Walk(true);
+  EXPECT_EQ(log, QStringList({"B", "C", "A"}));
+}
+
 TEST_F(QnObserversTest, IteratorPositions) {
   TQnPrjObserverIterator it(&prj);
   EXPECT_FALSE(it.Next());
