@@ -105,6 +105,9 @@ TfrmPrjTreeView::~TfrmPrjTreeView() {
   // while the tree frees its nodes.
   treePrj->OnFreeNode = [](TVirtualStringTree*, PVirtualNode aNode) { delete QnNodeDataOf(aNode); };
   treePrj->OnFocusChanged = nullptr;
+  // The viewport's last events come while the tree is half destroyed; the
+  // filter must not look at the tree then.
+  treePrj->viewport()->removeEventFilter(this);
   delete treePrj;
   treePrj = nullptr;
 }
