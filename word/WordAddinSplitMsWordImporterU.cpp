@@ -3,12 +3,30 @@
 #include "SysUtilsU.h"
 #include "TobrinUtils.h"
 #include "WordSessionU.h"
+#include "shell/PrivateFolder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
 using namespace word;
+
+namespace {
+
+// The part's folder: owner-only, and in RAM when the user has a private RAM
+// folder, since the file is written only to be read back at once (on a disk
+// each part costs an inode, a flush and a rename); else the usual private
+// temporary folder.
+std::unique_ptr<QTemporaryDir> MakePartFolder() {
+  const QString ram = qn::RamPrivateFolder();
+  if (!ram.isEmpty()) {
+    auto folder = std::make_unique<QTemporaryDir>(ram + QStringLiteral("/split-XXXXXX"));
+    if (folder->isValid()) return folder;
+  }
+  return TWordSession::MakePrivateFolder();
+}
+
+}  // namespace
 
 std::unique_ptr<TBaseSplitMsWordImporter> TWordAddinSplitMsWordImporter::Make(TAppContext* AAppCtx,
                                                                               ApplicationPtr AWordApp,
@@ -20,7 +38,7 @@ void TWordAddinSplitMsWordImporter::SaveSplitContentToStream(TSplitInfo* aSplitI
                                                              QBuffer* aContent, TQnDoc*) {
   // The part's file lives in a folder only its owner can enter, and goes
   // with the folder however this ends.
-  const std::unique_ptr<QTemporaryDir> folder = TWordSession::MakePrivateFolder();
+  const std::unique_ptr<QTemporaryDir> folder = MakePartFolder();
   AddArgs add;
   add.Template = QString();
   add.NewTemplate = false;
