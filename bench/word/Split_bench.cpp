@@ -2,10 +2,10 @@
 // filled with the part's formatted text and saved), against one open and
 // save of the same file measured in the same run. Goal: split <= 3x
 // open+save, linear in headings. Each part goes where the add-in's split
-// importer puts it: saved in a private folder (in RAM when the user has one,
-// qn::RamPrivateFolder), read back, deleted; the floor saves next to the
-// source, as a user's save would. TMPDIR on a RAM disk puts the floor's
-// file in RAM too.
+// importer puts it: saved in the import's private folder (in RAM when the
+// user has one, qn::RamPrivateFolder), read back, deleted; the floor saves
+// next to the source, as a user's save would. TMPDIR on a RAM disk puts the
+// floor's file in RAM too.
 // QN_BENCH_SPLIT_PARAS sets the body paragraphs (6000 by default, about 500
 // pages); the argument is the number of headings (50 and 200; 800 too with
 // QN_BENCH_FULL=1).
@@ -31,16 +31,16 @@ void OpenSave(word::Application& app, const QString& source, const QString& out)
   doc->Close();
 }
 
-// A part's file as the importer makes it: a fresh owner-only folder (in RAM
-// when there is one), saved, read into memory, deleted with its folder.
-qint64 SavePart(word::Document& part, const QString& fallbackDir) {
-  const QString ram = qn::RamPrivateFolder();
-  QTemporaryDir folder((ram.isEmpty() ? fallbackDir : ram) + QStringLiteral("/split-XXXXXX"));
+// A part's file as the importer makes it: saved in the import's owner-only
+// folder (in RAM when there is one), read into memory, deleted.
+qint64 SavePart(word::Document& part, const QTemporaryDir& folder) {
   const QString file = folder.filePath(QStringLiteral("part.docx"));
   part.SaveAs({.FileName = file, .FileFormat = word::wd::wdFormatXMLDocument});
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) throw word::WordError(word::WordError::SaveFailed, f.errorString());
-  return f.readAll().size();
+  const qint64 size = f.readAll().size();
+  f.remove();
+  return size;
 }
 
 // Returns the number of parts written.
@@ -53,10 +53,12 @@ int Split(word::Application& app, const QString& source, const QString& outDir) 
     if (paras->Item(i)->OutlineLevel() == 1) starts << paras->Item(i)->Range()->Start();
   starts << src->Content()->End();
   const int parts = int(starts.size()) - 1;
+  const QString ram = qn::RamPrivateFolder();
+  const QTemporaryDir folder((ram.isEmpty() ? outDir : ram) + QStringLiteral("/split-XXXXXX"));
   for (int k = 0; k < parts; ++k) {
     word::DocumentPtr part = app.Documents()->Add({.NewTemplate = false, .DocumentType = 0, .Visible = false});
     part->Content()->SetFormattedText(src->Range(starts[k], starts[k + 1]));
-    SavePart(*part, outDir);
+    SavePart(*part, folder);
     part->Close(word::wd::wdDoNotSaveChanges);
   }
   src->Close();
