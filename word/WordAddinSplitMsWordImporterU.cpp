@@ -3,12 +3,43 @@
 #include "SysUtilsU.h"
 #include "TobrinUtils.h"
 #include "WordSessionU.h"
+#include "shell/PrivateFolder.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 using namespace word;
+
+namespace {
+
+// The part's folder: owner-only, and in RAM when the user has a private RAM
+// folder, since each file is written only to be read back at once (on a disk
+// each part costs an inode, a flush and a rename); else the usual private
+// temporary folder.
+std::unique_ptr<QTemporaryDir> MakePartFolder() {
+  const QString ram = qn::RamPrivateFolder();
+  if (!ram.isEmpty()) {
+    auto folder = std::make_unique<QTemporaryDir>(ram + QStringLiteral("/split-XXXXXX"));
+    if (folder->isValid()) return folder;
+  }
+  return TWordSession::MakePrivateFolder();
+}
+
+// Deletes the file however the scope ends.
+struct RemoveFileAtExit {
+  QString path;
+  ~RemoveFileAtExit() {
+    if (!path.isEmpty()) QFile::remove(path);
+  }
+};
+
+}  // namespace
+
+const QTemporaryDir& TWordAddinSplitMsWordImporter::PartFolder() {
+  if (!FPartFolder || !QFileInfo(FPartFolder->path()).isDir()) FPartFolder = MakePartFolder();
+  return *FPartFolder;
+}
 
 std::unique_ptr<TBaseSplitMsWordImporter> TWordAddinSplitMsWordImporter::Make(TAppContext* AAppCtx,
                                                                               ApplicationPtr AWordApp,
@@ -19,8 +50,9 @@ std::unique_ptr<TBaseSplitMsWordImporter> TWordAddinSplitMsWordImporter::Make(TA
 void TWordAddinSplitMsWordImporter::SaveSplitContentToStream(TSplitInfo* aSplitInfo, const ParagraphsPtr& aSrcParas,
                                                              QBuffer* aContent, TQnDoc*) {
   // The part's file lives in a folder only its owner can enter, and goes
-  // with the folder however this ends.
-  const std::unique_ptr<QTemporaryDir> folder = TWordSession::MakePrivateFolder();
+  // however this ends.
+  RemoveFileAtExit partFile;
+  const QTemporaryDir& folder = PartFolder();
   AddArgs add;
   add.Template = QString();
   add.NewTemplate = false;
@@ -33,7 +65,8 @@ void TWordAddinSplitMsWordImporter::SaveSplitContentToStream(TSplitInfo* aSplitI
     part->Content()->SetFormattedText(first->Document()->Range(first->Start(), end));
 
     SaveAsArgs save;
-    save.FileName = folder->filePath(TZuHelper::GenGUID() + aSplitInfo->FileExt);
+    save.FileName = folder.filePath(TZuHelper::GenGUID() + aSplitInfo->FileExt);
+    partFile.path = save.FileName;
     save.FileFormat = cPartSaveFormat;
     save.LockComments = false;
     save.AddToRecentFiles = false;

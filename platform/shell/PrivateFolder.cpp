@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,34 @@ QString UserRuntimeFolder() {
                                             : QDir::tempPath() + QStringLiteral("/quillnest-%1").arg(::getuid());
   EnsurePrivateFolder(folder);
   return folder;
+}
+
+bool IsOnRamFileSystem(const QString& path) {
+  constexpr long kTmpfsMagic = 0x01021994, kRamfsMagic = 0x858458f6;
+  struct statfs fs{};
+  if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return false;
+  return long(fs.f_type) == kTmpfsMagic || long(fs.f_type) == kRamfsMagic;
+}
+
+QString RamPrivateFolderIn(const QList<QPair<QString, QString>>& candidates) {
+  for (const auto& [root, name] : candidates) {
+    if (root.isEmpty() || !IsOnRamFileSystem(root)) continue;
+    const QString folder = root + QLatin1Char('/') + name;
+    try {
+      EnsurePrivateFolder(folder);
+    } catch (const EOSError&) {
+      continue;  // taken by someone else, or open to others
+    }
+    if (IsOnRamFileSystem(folder)) return folder;
+  }
+  return {};
+}
+
+QString RamPrivateFolder() {
+  // Checked at every call (a few system calls): a folder a cleaner removed
+  // meanwhile is made again, and one that stopped being private is left.
+  return RamPrivateFolderIn({{qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("quillnest")},
+                             {QStringLiteral("/dev/shm"), QStringLiteral("quillnest-%1").arg(::getuid())}});
 }
 
 }  // namespace qn

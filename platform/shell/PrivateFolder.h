@@ -2,6 +2,8 @@
 // so that nobody else can pre-create, redirect or reach them.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace qn {
@@ -14,6 +16,21 @@ void EnsurePrivateFolder(const QString& folder);
 // This user's runtime folder: $XDG_RUNTIME_DIR/quillnest, else
 // quillnest-<uid> in the temporary folder; made and checked as above.
 QString UserRuntimeFolder();
+
+// An owner-only folder on a RAM file system for short-lived files that
+// are written and read back at once (a part saved only to be read into a
+// stream): $XDG_RUNTIME_DIR/quillnest when that is in RAM, else
+// /dev/shm/quillnest-<uid>. "" when there is no such file system, or the
+// folder there is not private (made by someone else, or open to others):
+// the caller then uses its usual private folder. Files there skip the disk
+// (no inode allocation, no flush to the device on the save's sync).
+QString RamPrivateFolder();
+// The same over given candidates, each a (RAM root, folder name in it)
+// pair, tried in turn (for tests).
+QString RamPrivateFolderIn(const QList<QPair<QString, QString>>& candidates);
+
+// Whether path lies on a RAM file system (tmpfs or ramfs).
+bool IsOnRamFileSystem(const QString& path);
 
 // Raises EOSError "<what>: <the system's text for err>".
 [[noreturn]] void RaiseOsError(const QString& what, int err);

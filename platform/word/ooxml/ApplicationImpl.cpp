@@ -11,6 +11,7 @@
 #include "TemplateDocument.h"
 #include "Package.h"
 #include "PartName.h"
+#include "SaveCleanup.h"
 #include "XmlNames.h"
 #include "clock/Clock.h"
 
@@ -172,8 +173,14 @@ DocumentPtr ApplicationImpl::Add(const AddArgs& args) {
     read.ReadOnly = true;
     file = FromTemplate(LoadFile(fi.canonicalFilePath(), read, FConfig, now, *Converter()), newTemplate, FConfig.version, now);
   }
+  std::shared_ptr<CleanupBaseline> baseline;
+  if (templ.isEmpty()) {
+    if (!FBlankBaseline) FBlankBaseline = cleanup::TakeBaseline(*file.pkg, file.mainPart);
+    baseline = FBlankBaseline;
+  }
   const QString name = QStringLiteral("Document%1").arg(++FNewCount);
   auto doc = std::make_shared<DocumentImpl>(weak_from_this(), std::move(file), name, false, args.Visible.value_or(true));
+  doc->S().cleanupBaseline = std::move(baseline);
   Register(doc, true);
   return doc;
 }

@@ -15,6 +15,7 @@ class ConverterBackend;
 class DocumentImpl;
 class OrganizerSources;
 class Package;
+struct CleanupBaseline;
 
 class ApplicationImpl : public word::Application, public std::enable_shared_from_this<ApplicationImpl> {
 public:
@@ -78,6 +79,9 @@ private:
   // The blank package new documents are cloned from, parsed on first use:
   // a split adds hundreds of documents.
   std::unique_ptr<Package> FBlank;
+  // What the clean-up at save leaves alone in every blank document (the
+  // same for each: scanned once, then shared read-only).
+  std::shared_ptr<CleanupBaseline> FBlankBaseline;
   bool FScreenUpdating = true;
   int FDisplayAlerts = -1;  // wdAlertsAll
   bool FVisible = true;

@@ -6,7 +6,9 @@
 #include "Package.h"
 #include "WordError.h"
 #include "XmlNames.h"
+#include "ZipArchive.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace word::ooxml::blank {
@@ -150,16 +152,19 @@ std::unique_ptr<Package> BuildInMemory(const QString& version, bool macroEnabled
   return pkg;
 }
 
-// The blank package written once per process to a private folder. New
-// documents are opened from it, so every save copies their unchanged parts
-// (styles, settings, font table, theme) already compressed instead of
-// deflating them again: a split writes hundreds of new documents.
+// The blank package written once per process to a private folder, and
+// kept in memory too. New documents are opened from it, so every save
+// copies their unchanged parts (styles, settings, font table, theme) already
+// compressed instead of deflating them again, and reads them from memory
+// rather than through the file: a split writes hundreds of new documents.
 class SharedBlankFile {
 public:
-  static const QString& Path() {
+  static const SharedBlankFile& Get() {
     static SharedBlankFile file;
-    return file.FPath;
+    return file;
   }
+  const QString& Path() const { return FPath; }
+  const QByteArray& Bytes() const { return FBytes; }
 
 private:
   SharedBlankFile() {
@@ -171,7 +176,11 @@ private:
     try {
       const QString path = FDir.filePath(QStringLiteral("blank.docx"));
       BuildInMemory(QStringLiteral("16.0"), false, false, QDateTime::currentDateTimeUtc())->SaveTo(path);
-      FPath = path;
+      QFile file(path);
+      if (file.open(QIODevice::ReadOnly)) {
+        FBytes = file.readAll();
+        FPath = path;
+      }
     } catch (const WordError&) {
       // New documents are then built in memory.
     }
@@ -180,6 +189,7 @@ private:
 
   QTemporaryDir FDir;  // owner-only, removed at exit
   QString FPath;
+  QByteArray FBytes;  // the file's content
 };
 
 }  // namespace
@@ -196,10 +206,10 @@ void Stamp(Package& pkg, const QString& version, bool macroEnabled, bool isTempl
 }  // namespace
 
 std::unique_ptr<Package> Build(const QString& version, bool macroEnabled, bool isTemplate, const QDateTime& now) {
-  const QString& shared = SharedBlankFile::Path();
-  if (!shared.isEmpty()) {
+  const SharedBlankFile& shared = SharedBlankFile::Get();
+  if (!shared.Path().isEmpty()) {
     try {
-      std::unique_ptr<Package> pkg = Package::Open(shared);
+      std::unique_ptr<Package> pkg = Package::Open(std::make_unique<ZipReader>(shared.Path(), shared.Bytes()));
       Stamp(*pkg, version, macroEnabled, isTemplate, now);
       return pkg;
     } catch (const WordError&) {

@@ -355,7 +355,7 @@ bool DocumentImpl::SaveInPlace() {
                     QStringLiteral("%1 was converted from a format that cannot be written back. Use SaveAs to save it "
                                    "in another format.")
                         .arg(Name()));
-  WriteTo(FFullName, s.format, s.textEncoding);
+  WriteTo(SaveTargetPath(FFullName), s.format, s.textEncoding);
   return true;
 }
 
@@ -415,14 +415,13 @@ void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text
     if (s.cleanupBaseline) cleanup::Run(pkg, s.mainPart, *s.cleanupBaseline);
     pkg.Types().SetOverride(s.mainPart, blank::MainContentType(macro, templ));
     UpdateDocProps(*this, config.version);
-    pkg.SaveTo(target);
+    pkg.SaveToTarget(target);
     s.textEncoding.reset();
   } else if (IsTextFormat(format)) {
     const text::Encoding enc = encoding.value_or(text::Encoding::Utf8);
     const pugi::xml_node body = s.pkg->Dom(s.mainPart).document_element().child("w:body");
     const QByteArray bytes = text::Encode(text::StoryAsText(WalkStory(body, true)), enc);
-    const QString real = SaveTargetPath(target);
-    AtomicReplace(real, [&](const QString& temp) { WriteFileBytes(temp, bytes); });
+    AtomicReplace(target, [&](const QString& temp) { WriteFileBytes(temp, bytes); });
     s.textEncoding = enc;
   } else if (IsConverterFormat(format)) {
     if (!app) throw WordError(WordError::ObjectDeleted, msg::ObjectDeleted());

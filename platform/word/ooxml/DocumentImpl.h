@@ -128,6 +128,7 @@ private:
   std::optional<bool> AskBeforeClose();
   void CloseNow();
   void SaveAsNoEvent(const SaveAsArgs& args);
+  // target is a path SaveTargetPath resolved.
   void WriteTo(const QString& target, int format, std::optional<text::Encoding> encoding);
 
   std::weak_ptr<ApplicationImpl> FApp;

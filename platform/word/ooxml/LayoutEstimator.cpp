@@ -209,9 +209,12 @@ LayoutResult LayoutEstimator::Measure(StoryIndex& ix, const StyleTable& styles, 
       }
       w = 0;
     };
+    const double narrow = (m.bold ? kBoldCharWidth : kCharWidth) * m.size;
     for (QChar c : e.text) {
       const char16_t u = c.unicode();
-      if (u == 0x0B) {
+      if (u >= 0x20 && u < 0x1100) {
+        w += narrow;  // most text: no wide or surrogate test needed
+      } else if (u == 0x0B) {
         piece();
       } else if (u == 0x0C || u == 0x0E) {
         piece();
@@ -219,7 +222,7 @@ LayoutResult LayoutEstimator::Measure(StoryIndex& ix, const StyleTable& styles, 
       } else if (u == u'\t') {
         w = (std::floor(w / tab + 1e-9) + 1) * tab;
       } else if (u >= 0x20 && !c.isLowSurrogate()) {
-        w += (IsWide(u) || c.isHighSurrogate() ? 1.0 : m.bold ? kBoldCharWidth : kCharWidth) * m.size;
+        w += IsWide(u) || c.isHighSurrogate() ? 1.0 * m.size : narrow;
       }
     }
     piece();

@@ -65,6 +65,7 @@ std::unique_ptr<Package> Package::CreateEmpty() {
 
 std::unique_ptr<Package> Package::Clone() const {
   std::unique_ptr<Package> p(new Package);
+  Zip();
   p->FZip = FZip;
   for (const auto& part : FParts) {
     auto copy = std::make_unique<Part>();
@@ -118,9 +119,9 @@ std::unique_ptr<Package> Package::Open(std::unique_ptr<ZipReader> zip) {
 void Package::SetDisplayName(const QString& name) { FDisplayName = name; }
 
 void Package::CountXml(Part& p) {
-  if (p.counted || p.srcIndex < 0 || !FZip) return;
+  if (p.counted || p.srcIndex < 0 || !Zip()) return;
   const Limits& limits = DefaultLimits();
-  const qint64 declared = FZip->Size(p.srcIndex);
+  const qint64 declared = Zip()->Size(p.srcIndex);
   if (declared > limits.maxXmlPart)
     RaiseDamaged(QStringLiteral("%1 is too large (%2 bytes, at most %3 allowed)")
                      .arg(partname::ToEntry(p.name))
@@ -136,7 +137,16 @@ void Package::RaiseDamaged(const QString& why) const {
   throw WordError(WordError::Damaged, DamagedText(FDisplayName, why));
 }
 
-QString Package::SourcePath() const { return FZip ? FZip->Path() : QString(); }
+QString Package::SourcePath() const { return FZip ? FZip->Path() : FPendingPath; }
+
+const ZipReader* Package::Zip() const {
+  if (!FZip && !FPendingPath.isEmpty()) {
+    FZip = std::make_shared<ZipReader>(FPendingPath, FPendingBytes);
+    FPendingPath.clear();
+    FPendingBytes.clear();
+  }
+  return FZip.get();
+}
 
 Package::Part* Package::Find(const QString& part) const {
   Part* p = FByKey.value(partname::Key(part), nullptr);
@@ -182,9 +192,9 @@ QString Package::ContentType(const QString& part) const { return FTypes.TypeOf(p
 
 QByteArray Package::Inflate(Part& p, bool isXml) {
   if (p.bytes) return *p.bytes;
-  if (p.srcIndex < 0 || !FZip) return {};
+  if (p.srcIndex < 0 || !Zip()) return {};
   if (isXml) CountXml(p);  // read as XML though its name and type did not say so
-  return NamingFile(FDisplayName, [&] { return FZip->Read(p.srcIndex, isXml ? DefaultLimits().maxXmlPart : -1); });
+  return NamingFile(FDisplayName, [&] { return Zip()->Read(p.srcIndex, isXml ? DefaultLimits().maxXmlPart : -1); });
 }
 
 pugi::xml_document& Package::Dom(const QString& part) {
@@ -243,9 +253,9 @@ bool Package::IsChanged(const QString& part) const {
 bool Package::SameBytes(Package& a, const QString& partA, Package& b, const QString& partB) {
   auto stored = [](Package& pkg, const QString& part, quint32* crc, qint64* size) {
     const Part* p = pkg.Find(part);
-    if (!p || !pkg.FZip || p->srcIndex < 0 || pkg.IsChanged(part)) return false;
-    *size = pkg.FZip->Size(p->srcIndex);
-    return *size >= 0 && pkg.FZip->Crc(p->srcIndex, crc);
+    if (!p || !pkg.Zip() || p->srcIndex < 0 || pkg.IsChanged(part)) return false;
+    *size = pkg.Zip()->Size(p->srcIndex);
+    return *size >= 0 && pkg.Zip()->Crc(p->srcIndex, crc);
   };
   quint32 crcA = 0, crcB = 0;
   qint64 sizeA = 0, sizeB = 0;
@@ -324,7 +334,7 @@ QByteArray Package::WriteArchive(const QString& path, std::vector<Part*>* order)
     const QString entry = partname::ToEntry(p.name);
     if (p.dom && p.domDirty) w.AddBytes(entry, xml::Serialize(*p.dom));
     else if (p.bytes) w.AddBytes(entry, *p.bytes);
-    else if (p.srcIndex >= 0 && FZip) w.AddRaw(entry, *FZip, p.srcIndex);
+    else if (p.srcIndex >= 0 && Zip()) w.AddRaw(entry, *Zip(), p.srcIndex);
     else w.AddBytes(entry, {});
     if (order) order->push_back(&p);
   };
@@ -345,13 +355,16 @@ QByteArray Package::WriteArchive(const QString& path, std::vector<Part*>* order)
 
 void Package::Reopen(const QString& path, const QByteArray& bytes, const std::vector<Part*>& order) {
   // A small archive is read back from the bytes just written (the same as
-  // the file's, which was flushed before its rename); a large one from the
-  // file, so that its bytes are not held twice.
+  // the file's, which was flushed before its rename), and only when a part
+  // is read from it; a large one from the file at once, so that its bytes
+  // are not held twice.
   constexpr qsizetype kReadFromMemoryUpTo = qsizetype(16) << 20;
-  auto zip = bytes.size() <= kReadFromMemoryUpTo ? std::make_unique<ZipReader>(path, bytes)
-                                                 : std::make_unique<ZipReader>(path);
-  if (zip->Count() != qint64(order.size()))
-    throw WordError(WordError::Damaged, QStringLiteral("it holds %1 entries, not %2").arg(zip->Count()).arg(order.size()));
+  std::unique_ptr<ZipReader> zip;
+  if (bytes.size() > kReadFromMemoryUpTo) {
+    zip = std::make_unique<ZipReader>(path);
+    if (zip->Count() != qint64(order.size()))
+      throw WordError(WordError::Damaged, QStringLiteral("it holds %1 entries, not %2").arg(zip->Count()).arg(order.size()));
+  }
   for (qint64 i = 0; i < qint64(order.size()); ++i) order[size_t(i)]->srcIndex = i;
   std::vector<std::unique_ptr<Part>> kept;
   FByKey.clear();
@@ -366,12 +379,15 @@ void Package::Reopen(const QString& path, const QByteArray& bytes, const std::ve
   FParts = std::move(kept);
   for (auto& [key, rels] : FRels) rels->SetChanged(false);
   FTypes.SetChanged(false);
+  FPendingPath = zip ? QString() : path;
+  FPendingBytes = zip ? QByteArray() : bytes;
   FZip = std::move(zip);
 }
 
-void Package::SaveTo(const QString& path) {
+void Package::SaveTo(const QString& path) { SaveToTarget(SaveTargetPath(path)); }
+
+void Package::SaveToTarget(const QString& target) {
   PrepareRelsParts();
-  const QString target = SaveTargetPath(path);
   QByteArray bytes;
   std::vector<Part*> order;
   AtomicReplace(target, [&](const QString& temp) {

@@ -102,6 +102,9 @@ public:
   // unchanged parts from the new file. Raises WordError(SaveFailed); the
   // old file and the in-memory state are unchanged then.
   void SaveTo(const QString& path);
+  // The same to a target SaveTargetPath already resolved (a document's
+  // save resolves it once for its checks).
+  void SaveToTarget(const QString& target);
   // The bytes a save would write, as a zip in memory.
   QByteArray SaveToBytes();
 
@@ -122,7 +125,14 @@ private:
   // whose entries hold the parts of order in turn.
   void Reopen(const QString& path, const QByteArray& bytes, const std::vector<Part*>& order);
 
-  std::shared_ptr<const ZipReader> FZip;  // shared by clones
+  // The archive unchanged parts are read from: opened on first use when it
+  // is one this package just wrote from memory (a new document saved and
+  // closed at once, as each part of a split is, never reads it back).
+  const ZipReader* Zip() const;
+
+  mutable std::shared_ptr<const ZipReader> FZip;  // shared by clones
+  mutable QString FPendingPath;     // an archive written to this file ...
+  mutable QByteArray FPendingBytes;  // ... with these bytes, not opened yet
   std::vector<std::unique_ptr<Part>> FParts;  // package order
   QHash<QString, Part*> FByKey;
   std::map<QString, std::unique_ptr<Relationships>> FRels;  // by source key

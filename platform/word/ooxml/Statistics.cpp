@@ -21,11 +21,29 @@ TextCounts CountText(const QString& text) {
     if (inWord && wordHasAlnum) ++c.words;
     inWord = wordHasAlnum = false;
   };
-  const auto units = text.toUcs4();
-  for (char32_t u : units) {
-    if (IsWhite(u) || u < 0x20) {
+  // Walked in UTF-16 with the code points decoded in place (no copy as
+  // UCS-4): statistics are taken at every save, over the whole story.
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    char32_t u = *p++;
+    if (u < 0x80) {
+      // ASCII, by the same rules as below without the Unicode tables.
+      if (u <= 0x20) {
+        endWord();
+        if (u == 0x20 || u == u'\t') ++c.charactersWithSpaces;
+        continue;
+      }
+      ++c.characters;
+      ++c.charactersWithSpaces;
+      inWord = true;
+      if ((u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'z')) wordHasAlnum = true;
+      continue;
+    }
+    if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) u = QChar::surrogateToUcs4(char16_t(u), *p++);
+    if (IsWhite(u)) {
       endWord();
-      if (u >= 0x20 || u == u'\t') ++c.charactersWithSpaces;
+      ++c.charactersWithSpaces;
       continue;
     }
     ++c.characters;

@@ -54,6 +54,10 @@ TEST(Statistics, CountsFollowOurRules) {
       {u"yes\u2014no - . 42", 2, 10, 13, 1, 0},
       {u"\u65E5\u672C\u8A9E text", 4, 7, 8, 1, 3},
       {u"a\u00A0b", 2, 2, 3, 1, 0},
+      // Letters beyond ASCII, punctuation-only tokens, upper case.
+      {u"Caf\u00E9 !! ? \u00C9T\u00C9", 2, 10, 13, 1, 0},
+      // A code point beyond the BMP (a surrogate pair) is one character.
+      {u"\U00020000x", 2, 2, 2, 1, 1},
   };
   for (const Case& c : cases) {
     const QString text = QString::fromUtf16(c.text);

@@ -8,7 +8,9 @@
 #include "ZuLangUtilsU.h"
 #include "clock/Clock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,37 @@ TEST_F(SplitTest, AFailingPartKeepsThoseBeforeItAndNamesItself) {
   EXPECT_EQ(Log, (QStringList{"Tree.AfterNewDocInserted(A)", "Tree.AfterNewDocInserted(B)"}));
   EXPECT_EQ(App->Documents()->Count(), 0) << "the source or a part stays open";
   EXPECT_EQ(Services->BusyDepth, 0) << "the busy cursor stays";
+}
+
+namespace {
+class TPartFolderProbe : public TWordAddinSplitMsWordImporter {
+public:
+  using TWordAddinSplitMsWordImporter::TWordAddinSplitMsWordImporter;
+  using TWordAddinSplitMsWordImporter::PartFolderPath;
+};
+}  // namespace
+
+// Each part's file is deleted once read; the owner-only folder they pass
+// through serves the whole import and goes with the importer.
+TEST_F(SplitTest, PartFilesGoAtOnceAndTheirFolderWithTheImporter) {
+  const QString src = Source({{1, "A"}, {10, "a"}, {1, "B"}, {2, "C"}});
+  QString folder;
+  {
+    TPartFolderProbe importer(nullptr, App, Prj.get());
+    QString err;
+    ASSERT_TRUE(importer.Import(src, Dest, nullptr, err, nullptr));
+    folder = importer.PartFolderPath();
+    ASSERT_FALSE(folder.isEmpty());
+    const QFileInfo fi(folder);
+    EXPECT_TRUE(fi.isDir());
+    EXPECT_EQ(fi.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                  QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList());
+  }
+  EXPECT_EQ(Outline(Dest), QStringLiteral("[A],[B]([C])"));
+  EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 // Word may need a moment to give the file free: six tries, 500 ms apart,
