@@ -253,6 +253,17 @@ bool Package::SameBytes(Package& a, const QString& partA, Package& b, const QStr
   return a.Bytes(partA) == b.Bytes(partB);
 }
 
+QByteArray Package::StoredKey(const QString& part) const {
+  const Part* p = Find(part);
+  if (!p || !FZip || p->srcIndex < 0 || IsChanged(part)) return {};
+  ZipReader::Stored stored;
+  if (!FZip->ReadStored(p->srcIndex, &stored)) return {};
+  QByteArray key = stored.data;
+  for (const qint64 v : {qint64(stored.method), qint64(stored.crc), stored.size})
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return key;
+}
+
 Relationships& Package::Rels(const QString& source) {
   const QString src = source.isEmpty() ? QStringLiteral("/") : source;
   const QString key = partname::Key(src);

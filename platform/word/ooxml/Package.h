@@ -83,6 +83,10 @@ public:
   // hold them are judged by the CRC-32 and size their zip entries declare,
   // without inflating them; others by their bytes.
   static bool SameBytes(Package& a, const QString& partA, Package& b, const QString& partB);
+  // The part as its zip entry stores it (compressed bytes, method, CRC and
+  // size: equal keys mean equal content), when the part is still as the
+  // file holds it; "" otherwise. Nothing is inflated.
+  QByteArray StoredKey(const QString& part) const;
 
   // ---- content types and relationships
   ContentTypes& Types() { return FTypes; }

@@ -46,6 +46,7 @@ public:
   bool ReadStored(qint64 index, Stored* out) const;
 
 private:
+  void OpenBytes();
   QString FPath;
   QByteArray FBytes;  // the archive, when read from memory
   struct zip* FZip = nullptr;
