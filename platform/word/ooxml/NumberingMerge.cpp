@@ -29,13 +29,11 @@ int MaxPicBullet(const pugi::xml_node& root) {
 
 }  // namespace
 
-void CollectNumRefs(const pugi::xml_node& subtree, QSet<QString>& ids) {
-  ForEachElement(subtree, [&](pugi::xml_node n) {
-    if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) {
-      const QString v = Val(n);
-      if (!v.isEmpty() && v != QLatin1String("0")) ids.insert(v);
-    }
-  });
+void CollectNumRef(const pugi::xml_node& n, QSet<QString>& ids) {
+  if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) {
+    const QString v = Val(n);
+    if (!v.isEmpty() && v != QLatin1String("0")) ids.insert(v);
+  }
 }
 
 QSet<QString> MapNums(MergeState& st, const pugi::xml_node& srcNumbering, const QString& srcPart,

@@ -253,14 +253,15 @@ bool Package::SameBytes(Package& a, const QString& partA, Package& b, const QStr
   return a.Bytes(partA) == b.Bytes(partB);
 }
 
-QByteArray Package::StoredKey(const QString& part) const {
+QByteArray Package::StoredKey(const QString& part, qint64* declared) const {
   const Part* p = Find(part);
   if (!p || !FZip || p->srcIndex < 0 || IsChanged(part)) return {};
-  ZipReader::Stored stored;
-  if (!FZip->ReadStored(p->srcIndex, &stored)) return {};
-  QByteArray key = stored.data;
-  for (const qint64 v : {qint64(stored.method), qint64(stored.crc), stored.size})
-    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  quint32 crc = 0;
+  const qint64 size = FZip->Size(p->srcIndex), packed = FZip->CompressedSize(p->srcIndex);
+  if (size < 0 || packed < 0 || !FZip->Crc(p->srcIndex, &crc)) return {};
+  QByteArray key;
+  for (const qint64 v : {qint64(crc), size, packed}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  if (declared) *declared = size;
   return key;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // A few documents' worth: a project uses one template or a handful.
 constexpr int kMaxEntries = 16;
 // Larger parts are parsed each time rather than held.
-constexpr qsizetype kMaxKey = qsizetype(1) << 20;
+constexpr qint64 kMaxPart = qint64(4) << 20;
 
 struct Cache {
   std::mutex lock;
@@ -32,8 +32,9 @@ Cache& TheCache() {
 pugi::xml_node Root(Package& pkg, const QString& part, Holder& held) {
   // Parsed already (and perhaps changed): the package's own.
   if (pkg.HasDom(part)) return pkg.Dom(part).document_element();
-  const QByteArray key = pkg.StoredKey(part);
-  if (key.isEmpty() || key.size() > kMaxKey) return pkg.Dom(part).document_element();
+  qint64 size = 0;
+  const QByteArray key = pkg.StoredKey(part, &size);
+  if (key.isEmpty() || size > kMaxPart) return pkg.Dom(part).document_element();
   Cache& cache = TheCache();
   {
     std::lock_guard<std::mutex> guard(cache.lock);

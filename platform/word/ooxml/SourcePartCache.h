@@ -2,10 +2,9 @@
 // A project's documents mostly come from one template: their styles,
 // numbering, settings and font tables are the same stored bytes, and a
 // compile of a thousand chapters would otherwise inflate and parse the same
-// styles a thousand times. A part is known by its stored zip entry (the
-// compressed bytes with their method, CRC and size), so equal keys mean
-// equal content; a part that changed since its file was read is parsed as
-// usual.
+// styles a thousand times. A part is known by what its zip entry declares
+// (CRC-32, size and compressed size, as Package::SameBytes judges parts); a
+// part that changed since its file was read is parsed as usual.
 #pragma once
 
 #include <QString>

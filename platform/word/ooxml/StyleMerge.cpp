@@ -95,10 +95,8 @@ QString DefaultStyleId(const pugi::xml_node& styles, const char* type) {
   return {};
 }
 
-void CollectStyleRefs(const pugi::xml_node& subtree, QSet<QString>& ids) {
-  ForEachElement(subtree, [&](pugi::xml_node n) {
-    if (Is(n, "w:pStyle") || Is(n, "w:rStyle") || Is(n, "w:tblStyle")) ids.insert(Val(n));
-  });
+void CollectStyleRef(const pugi::xml_node& n, QSet<QString>& ids) {
+  if (Is(n, "w:pStyle") || Is(n, "w:rStyle") || Is(n, "w:tblStyle")) ids.insert(Val(n));
 }
 
 void RewriteStyleRefs(MergeState& st, pugi::xml_node subtree) {

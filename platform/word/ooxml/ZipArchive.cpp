@@ -135,6 +135,12 @@ qint64 ZipReader::Size(qint64 index) const {
   return qint64(st.size);
 }
 
+qint64 ZipReader::CompressedSize(qint64 index) const {
+  zip_stat_t st;
+  if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE)) return -1;
+  return qint64(st.comp_size);
+}
+
 bool ZipReader::Crc(qint64 index, quint32* crc) const {
   zip_stat_t st;
   if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC)) return false;
