@@ -33,10 +33,8 @@ bool CarriesIds(const char* name) {
 
 }  // namespace
 
-void CollectBookmarkNames(const pugi::xml_node& subtree, QSet<QString>& names) {
-  ForEachElement(subtree, [&](pugi::xml_node n) {
-    if (Is(n, "w:bookmarkStart")) names.insert(QString::fromUtf8(n.attribute("w:name").value()));
-  });
+void CollectBookmarkName(const pugi::xml_node& n, QSet<QString>& names) {
+  if (Is(n, "w:bookmarkStart")) names.insert(QString::fromUtf8(n.attribute("w:name").value()));
 }
 
 void PlanBookmarks(MergeState& st, const QSet<QString>& incoming) {

@@ -12,8 +12,9 @@
 
 namespace word::ooxml::remap {
 
-// Adds the bookmark names of subtree to names.
-void CollectBookmarkNames(const pugi::xml_node& subtree, QSet<QString>& names);
+// Adds the name of a bookmark the element starts. Called for every element
+// of the content, in one walk with the other collectors.
+void CollectBookmarkName(const pugi::xml_node& n, QSet<QString>& names);
 // Chooses the renames for incoming names that clash with the target's, and
 // takes every incoming name into st.ids.
 void PlanBookmarks(MergeState& st, const QSet<QString>& incoming);

@@ -15,6 +15,14 @@ pugi::xml_node RootOf(Package& pkg, const QString& main, const char* type, QStri
   return pkg.Dom(*part).document_element();
 }
 
+// The source's definitions are only read: the same stored part parsed for
+// an earlier merge serves.
+pugi::xml_node SourceRootOf(MergeState& st, const char* type, QString* part) {
+  *part = st.src.RelatedPart(st.srcMain, rel::Type(type));
+  if (part->isEmpty() || !st.src.HasPart(*part)) return {};
+  return sourcecache::Root(st.src, *part, st.sharedParts);
+}
+
 // A target part of a kind the merge needs: the existing one, or a new one.
 void Ensure(MergeState& st, pugi::xml_node& root, QString& part, const char* base, const char* rootName) {
   if (root) return;
@@ -29,8 +37,8 @@ void Ensure(MergeState& st, pugi::xml_node& root, QString& part, const char* bas
 Roots Read(MergeState& st) {
   Roots r;
   QString srcStylesPart;
-  r.srcStyles = RootOf(st.src, st.srcMain, "styles", &srcStylesPart);
-  r.srcNumbering = RootOf(st.src, st.srcMain, "numbering", &r.srcNumberingPart);
+  r.srcStyles = SourceRootOf(st, "styles", &srcStylesPart);
+  r.srcNumbering = SourceRootOf(st, "numbering", &r.srcNumberingPart);
   r.dstStyles = RootOf(st.dst, st.dstMain, "styles", &r.dstStylesPart);
   r.dstNumbering = RootOf(st.dst, st.dstMain, "numbering", &r.dstNumberingPart);
   return r;

@@ -20,7 +20,7 @@ namespace {
 
 QByteArray Head(const QString& path, int n) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     throw WordError(WordError::FileNotFound, msg::FileNotFound(path));
   return f.read(n);
 }

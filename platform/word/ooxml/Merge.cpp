@@ -169,17 +169,17 @@ private:
     const bool headersCarried = !stories.empty();
 
     // Styles and lists, to a fixed point (styles use lists, lists link styles).
+    // One walk over each piece of content collects all three.
     QSet<QString> styleIds, numIds, names;
-    for (const Container& c : containers) {
-      stylemerge::CollectStyleRefs(c.node, styleIds);
-      numbering::CollectNumRefs(c.node, numIds);
-      remap::CollectBookmarkNames(c.node, names);
-    }
-    for (const pugi::xml_node& s : stories) {
-      stylemerge::CollectStyleRefs(s, styleIds);
-      numbering::CollectNumRefs(s, numIds);
-      remap::CollectBookmarkNames(s, names);
-    }
+    auto collect = [&](pugi::xml_node root) {
+      ForEachElement(root, [&](pugi::xml_node n) {
+        stylemerge::CollectStyleRef(n, styleIds);
+        numbering::CollectNumRef(n, numIds);
+        remap::CollectBookmarkName(n, names);
+      });
+    };
+    for (const Container& c : containers) collect(c.node);
+    for (const pugi::xml_node& s : stories) collect(s);
     if (!FDefaultPara.isEmpty()) styleIds.insert(FDefaultPara);
     // Unstyled paragraphs take the target's default style: mapping the
     // source's lets the report say when the two look different.

@@ -35,6 +35,14 @@ pugi::xml_node SettingsRoot(Package& pkg, const QString& main) {
   return pkg.Dom(part).document_element();
 }
 
+// The source's settings, only read: the same stored part parsed for an
+// earlier merge serves.
+pugi::xml_node SourceSettingsRoot(MergeState& st) {
+  const QString part = st.src.RelatedPart(st.srcMain, rel::Type("settings"));
+  if (part.isEmpty() || !st.src.HasPart(part)) return {};
+  return sourcecache::Root(st.src, part, st.sharedParts);
+}
+
 // Document-wide settings that change how content looks, with the words a
 // user knows them by.
 struct LookSetting {
@@ -55,17 +63,19 @@ const LookSetting kLookSettings[] = {
 };
 
 // Whether both documents hold the same settings part, byte for byte (as
-// documents made from the same blank or template usually do).
+// documents made from the same blank or template usually do). A part
+// changed since it was read is not serialised for this: the settings that
+// matter are compared one by one then.
 bool SameSettings(MergeState& st) {
   const QString src = st.src.RelatedPart(st.srcMain, rel::Type("settings"));
   const QString dst = st.dst.RelatedPart(st.dstMain, rel::Type("settings"));
   return !src.isEmpty() && !dst.isEmpty() && st.src.HasPart(src) && st.dst.HasPart(dst) &&
-         Package::SameBytes(st.src, src, st.dst, dst);
+         !st.src.IsChanged(src) && !st.dst.IsChanged(dst) && Package::SameBytes(st.src, src, st.dst, dst);
 }
 
 QString DifferingSettings(MergeState& st) {
   if (SameSettings(st)) return {};
-  const pugi::xml_node src = SettingsRoot(st.src, st.srcMain);
+  const pugi::xml_node src = SourceSettingsRoot(st);
   if (!src) return {};
   const pugi::xml_node dst = SettingsRoot(st.dst, st.dstMain);
   QStringList differ;
@@ -81,7 +91,7 @@ QString DifferingSettings(MergeState& st) {
 QStringList EmbeddedFonts(MergeState& st) {
   QStringList fonts;
   for (const QString& part : Related(st.src, st.srcMain, rel::Type("fontTable")))
-    for (pugi::xml_node f : st.src.Dom(part).document_element().children("w:font"))
+    for (pugi::xml_node f : sourcecache::Root(st.src, part, st.sharedParts).children("w:font"))
       for (pugi::xml_node c : f.children())
         if (std::strncmp(c.name(), "w:embed", 7) == 0) {
           fonts << QString::fromUtf8(f.attribute("w:name").value());
@@ -103,8 +113,10 @@ QStringList Notes(MergeState& st, const definitions::Roots& roots, bool comments
   QStringList notes;
   const QStringList srcTheme = Related(st.src, st.srcMain, rel::Type("theme"));
   if (!srcTheme.isEmpty()) {
-    const QStringList dstTheme = Related(st.dst, st.dstMain, rel::Type("theme"));
-    if (dstTheme.isEmpty() || !Package::SameBytes(st.src, srcTheme.first(), st.dst, dstTheme.first()))
+    // The target's first theme only: its relationships grow with every
+    // merge (pictures), and collecting all of them each time would not.
+    const QString dstTheme = st.dst.RelatedPart(st.dstMain, rel::Type("theme"));
+    if (dstTheme.isEmpty() || !st.dst.HasPart(dstTheme) || !Package::SameBytes(st.src, srcTheme.first(), st.dst, dstTheme))
       notes << QStringLiteral("The inserted file's theme (its theme fonts and colours) was not carried: this "
                               "document's theme applies.");
   }

@@ -8,6 +8,7 @@
 #include "MergeIds.h"
 #include "XmlWalk.h"
 #include "Relationships.h"
+#include "SourcePartCache.h"
 
 #include <QHash>
 #include <QSet>
@@ -59,6 +60,7 @@ struct MergeState {
   QString dstMain;
   QString fileName;
   MergeIds ids;  // a working copy; becomes the document's at commit
+  sourcecache::Holder sharedParts;  // the source's parts read through the cache
 
   pugi::xml_document scratch;  // copies of everything that will be inserted
   pugi::xml_node Holder(const char* name) {

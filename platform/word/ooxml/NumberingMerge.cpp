@@ -29,13 +29,11 @@ int MaxPicBullet(const pugi::xml_node& root) {
 
 }  // namespace
 
-void CollectNumRefs(const pugi::xml_node& subtree, QSet<QString>& ids) {
-  ForEachElement(subtree, [&](pugi::xml_node n) {
-    if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) {
-      const QString v = Val(n);
-      if (!v.isEmpty() && v != QLatin1String("0")) ids.insert(v);
-    }
-  });
+void CollectNumRef(const pugi::xml_node& n, QSet<QString>& ids) {
+  if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) {
+    const QString v = Val(n);
+    if (!v.isEmpty() && v != QLatin1String("0")) ids.insert(v);
+  }
 }
 
 QSet<QString> MapNums(MergeState& st, const pugi::xml_node& srcNumbering, const QString& srcPart,
@@ -43,9 +41,18 @@ QSet<QString> MapNums(MergeState& st, const pugi::xml_node& srcNumbering, const 
                       const partcopy::StoryRemap& story) {
   QSet<QString> styles;
   pugi::xml_node holder = st.Holder("numbering");
-  int picBullet = -1;
-  for (const pugi::xml_node& b : st.newPicBullets) picBullet = std::max(picBullet, b.attribute("w:numPicBulletId").as_int());
-  if (picBullet < 0 && dstNumbering) picBullet = MaxPicBullet(dstNumbering);
+  // The highest picture bullet id in use, looked for only when a list brings
+  // a picture bullet: the target's list part grows with every merge.
+  int picBullet = -2;
+  auto nextPicBullet = [&] {
+    if (picBullet == -2) {
+      picBullet = -1;
+      for (const pugi::xml_node& b : st.newPicBullets)
+        picBullet = std::max(picBullet, b.attribute("w:numPicBulletId").as_int());
+      if (picBullet < 0 && dstNumbering) picBullet = MaxPicBullet(dstNumbering);
+    }
+    return ++picBullet;
+  };
   for (const QString& id : numIds) {
     if (st.numMap.contains(id)) continue;
     const pugi::xml_node num = srcNumbering ? FindBy(srcNumbering, "w:num", "w:numId", id) : pugi::xml_node();
@@ -82,7 +89,7 @@ QSet<QString> MapNums(MergeState& st, const pugi::xml_node& srcNumbering, const 
       const pugi::xml_node bullet = FindBy(srcNumbering, "w:numPicBullet", "w:numPicBulletId", pic);
       if (!bullet) continue;
       pugi::xml_node bulletCopy = holder.append_copy(bullet);
-      const QString newPic = QString::number(++picBullet);
+      const QString newPic = QString::number(nextPicBullet());
       bulletCopy.attribute("w:numPicBulletId").set_value(newPic.toUtf8().constData());
       partcopy::RemapRelationships(st, bulletCopy, srcPart, dstPart, story);
       st.newPicBullets.push_back(bulletCopy);
@@ -116,25 +123,29 @@ void RewriteNumRefs(MergeState& st, pugi::xml_node subtree) {
 }
 
 void Commit(MergeState& st, pugi::xml_node dst) {
-  auto lastOf = [&](const char* name) {
-    pugi::xml_node last;
-    for (pugi::xml_node n = dst.child(name); n; n = n.next_sibling(name)) last = n;
-    return last;
-  };
   // Each kind goes after the last of its kind, else before the first of
-  // the kinds that follow it.
+  // the kinds that follow it. The last of a kind is found once per commit
+  // (walking back from the end, where the kinds that follow are few) and
+  // then moves with what is added: a list grown by a thousand merges is not
+  // walked a thousand times.
+  auto lastOf = [&](const char* name) {
+    for (pugi::xml_node n = dst.last_child(); n; n = n.previous_sibling())
+      if (std::strcmp(n.name(), name) == 0) return n;
+    return pugi::xml_node();
+  };
   auto place = [&](const std::vector<pugi::xml_node>& items, const char* kind,
                    std::initializer_list<const char*> later) {
+    if (items.empty()) return;
+    pugi::xml_node last = lastOf(kind);
     for (const pugi::xml_node& item : items) {
-      if (pugi::xml_node last = lastOf(kind)) {
-        dst.insert_copy_after(item, last);
+      if (last) {
+        last = dst.insert_copy_after(item, last);
         continue;
       }
       pugi::xml_node before;
       for (const char* l : later)
         if (!before) before = dst.child(l);
-      if (before) dst.insert_copy_before(item, before);
-      else dst.append_copy(item);
+      last = before ? dst.insert_copy_before(item, before) : dst.append_copy(item);
     }
   };
   place(st.newPicBullets, "w:numPicBullet", {"w:abstractNum", "w:num", "w:numIdMacAtCleanup"});

@@ -10,8 +10,9 @@
 
 namespace word::ooxml::numbering {
 
-// Adds the w:numId values content uses.
-void CollectNumRefs(const pugi::xml_node& subtree, QSet<QString>& ids);
+// Adds the list id the element is (a w:numId of a w:numPr). Called for
+// every element of the content, in one walk with the other collectors.
+void CollectNumRef(const pugi::xml_node& n, QSet<QString>& ids);
 
 // Maps the source numIds; returns the style ids the copied definitions
 // link to (pStyle, styleLink, numStyleLink), for the style map.

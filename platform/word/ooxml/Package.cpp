@@ -263,6 +263,18 @@ bool Package::SameBytes(Package& a, const QString& partA, Package& b, const QStr
   return a.Bytes(partA) == b.Bytes(partB);
 }
 
+QByteArray Package::StoredKey(const QString& part, qint64* declared) const {
+  const Part* p = Find(part);
+  if (!p || !FZip || p->srcIndex < 0 || IsChanged(part)) return {};
+  quint32 crc = 0;
+  const qint64 size = FZip->Size(p->srcIndex), packed = FZip->CompressedSize(p->srcIndex);
+  if (size < 0 || packed < 0 || !FZip->Crc(p->srcIndex, &crc)) return {};
+  QByteArray key;
+  for (const qint64 v : {qint64(crc), size, packed}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  if (declared) *declared = size;
+  return key;
+}
+
 Relationships& Package::Rels(const QString& source) {
   const QString src = source.isEmpty() ? QStringLiteral("/") : source;
   const QString key = partname::Key(src);

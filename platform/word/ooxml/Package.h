@@ -83,6 +83,11 @@ public:
   // hold them are judged by the CRC-32 and size their zip entries declare,
   // without inflating them; others by their bytes.
   static bool SameBytes(Package& a, const QString& partA, Package& b, const QString& partB);
+  // What the part's zip entry declares of its content (CRC-32, size and
+  // compressed size; SameBytes trusts the same), when the part is still as
+  // the file holds it; "" otherwise. Nothing is read or inflated.
+  // size gets the declared size.
+  QByteArray StoredKey(const QString& part, qint64* size = nullptr) const;
 
   // ---- content types and relationships
   ContentTypes& Types() { return FTypes; }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace word::ooxml::stylemerge {
 
@@ -24,22 +25,32 @@ pugi::xml_node ById(const pugi::xml_node& styles, const QString& id) {
   return styles.find_child_by_attribute("w:style", "w:styleId", u.constData());
 }
 
-// The target's style with that display name: of the same type when there
-// is one, else of any type.
-pugi::xml_node ByName(const pugi::xml_node& styles, const QString& name, const QString& type, bool* sameType) {
-  const QString wanted = StyleTable::NameLocal(name);
-  pugi::xml_node other;
-  for (pugi::xml_node s = styles.child("w:style"); s; s = s.next_sibling("w:style")) {
-    if (StyleTable::NameLocal(StoredName(s)).compare(wanted, Qt::CaseInsensitive) != 0) continue;
-    if (StyleType(s) == type) {
-      *sameType = true;
-      return s;
-    }
-    if (!other) other = s;
+// The target's styles by display name (case folded), in document order:
+// made once per mapping rather than walked for every style looked up.
+class NameIndex {
+public:
+  explicit NameIndex(const pugi::xml_node& styles) {
+    for (pugi::xml_node s = styles.child("w:style"); s; s = s.next_sibling("w:style"))
+      FByName[Key(StoredName(s))].push_back(s);
   }
-  *sameType = false;
-  return other;
-}
+  // The style with that display name: of the same type when there is one,
+  // else of any type.
+  pugi::xml_node Find(const QString& name, const QString& type, bool* sameType) const {
+    *sameType = false;
+    auto it = FByName.constFind(Key(name));
+    if (it == FByName.constEnd()) return {};
+    for (const pugi::xml_node& s : *it)
+      if (StyleType(s) == type) {
+        *sameType = true;
+        return s;
+      }
+    return it->front();
+  }
+
+private:
+  static QString Key(const QString& name) { return StyleTable::NameLocal(name).toCaseFolded(); }
+  QHash<QString, std::vector<pugi::xml_node>> FByName;
+};
 
 bool Numbered(const pugi::xml_node& style) {
   const pugi::xml_node num = style.child("w:pPr").child("w:numPr").child("w:numId");
@@ -68,9 +79,9 @@ bool IdTaken(MergeState& st, const pugi::xml_node& dstStyles, const QString& id)
   return false;
 }
 
-bool NameTaken(MergeState& st, const pugi::xml_node& dstStyles, const QString& name) {
+bool NameTaken(MergeState& st, const NameIndex& dstNames, const QString& name) {
   bool same = false;
-  if (ByName(dstStyles, name, QString(), &same)) return true;
+  if (dstNames.Find(name, QString(), &same)) return true;
   for (const pugi::xml_node& s : st.newStyles)
     if (StyleTable::NameLocal(StoredName(s)).compare(StyleTable::NameLocal(name), Qt::CaseInsensitive) == 0) return true;
   return false;
@@ -84,10 +95,8 @@ QString DefaultStyleId(const pugi::xml_node& styles, const char* type) {
   return {};
 }
 
-void CollectStyleRefs(const pugi::xml_node& subtree, QSet<QString>& ids) {
-  ForEachElement(subtree, [&](pugi::xml_node n) {
-    if (Is(n, "w:pStyle") || Is(n, "w:rStyle") || Is(n, "w:tblStyle")) ids.insert(Val(n));
-  });
+void CollectStyleRef(const pugi::xml_node& n, QSet<QString>& ids) {
+  if (Is(n, "w:pStyle") || Is(n, "w:rStyle") || Is(n, "w:tblStyle")) ids.insert(Val(n));
 }
 
 void RewriteStyleRefs(MergeState& st, pugi::xml_node subtree) {
@@ -103,6 +112,7 @@ QSet<QString> MapStyles(MergeState& st, const pugi::xml_node& srcStyles, const p
   QSet<QString> numIds;
   QStringList work(ids.begin(), ids.end());
   pugi::xml_node holder = st.Holder("styles");
+  const NameIndex dstNames(dstStyles);
   while (!work.isEmpty()) {
     const QString id = work.takeLast();
     if (id.isEmpty() || st.styleMap.contains(id)) continue;
@@ -114,7 +124,7 @@ QSet<QString> MapStyles(MergeState& st, const pugi::xml_node& srcStyles, const p
     const QString name = StoredName(src);
     const QString type = StyleType(src);
     bool sameType = false;
-    const pugi::xml_node found = dstStyles ? ByName(dstStyles, name, type, &sameType) : pugi::xml_node();
+    const pugi::xml_node found = dstNames.Find(name, type, &sameType);
     if (found && sameType && !replace.contains(id)) {
       st.styleMap.insert(id, StyleId(found));
       if (LooksDifferent(src, found)) {
@@ -133,7 +143,7 @@ QSet<QString> MapStyles(MergeState& st, const pugi::xml_node& srcStyles, const p
       for (int n = 1; IdTaken(st, dstStyles, newId); ++n) newId = id + QString::number(n);
       if (found) {  // the name is taken by a style of another type
         QString newName;
-        for (int n = 1; NameTaken(st, dstStyles, newName = name + QStringLiteral("_%1").arg(n)); ++n) {}
+        for (int n = 1; NameTaken(st, dstNames, newName = name + QStringLiteral("_%1").arg(n)); ++n) {}
         copy.child("w:name").attribute("w:val").set_value(newName.toUtf8().constData());
       }
       copy.remove_attribute("w:default");  // the target's defaults stay

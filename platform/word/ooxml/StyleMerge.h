@@ -27,8 +27,9 @@ void Commit(MergeState& st, pugi::xml_node dstStyles);
 // The id of the default style of a type ("paragraph", "table"), or "".
 QString DefaultStyleId(const pugi::xml_node& styles, const char* type);
 
-// Adds the style ids content refers to (pStyle, rStyle, tblStyle).
-void CollectStyleRefs(const pugi::xml_node& subtree, QSet<QString>& ids);
+// Adds the style id the element refers to (pStyle, rStyle, tblStyle). Called
+// for every element of the content, in one walk with the other collectors.
+void CollectStyleRef(const pugi::xml_node& n, QSet<QString>& ids);
 
 // Rewrites pStyle, rStyle and tblStyle through the style map.
 void RewriteStyleRefs(MergeState& st, pugi::xml_node subtree);

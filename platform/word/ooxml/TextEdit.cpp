@@ -138,6 +138,15 @@ pugi::xml_node SplitInline(const StoryEntry& e, int off) {
   pugi::xml_node p = e.node;
   Point pt = PointAt(e, off);
   pugi::xml_node parent = pt.parent, before = pt.before;
+  // After a picture the point is a new, empty run made for text to go in;
+  // a split puts no text there, and the run would stay behind in the right
+  // part (one more after every Enter there).
+  if (parent != p && Is(parent, "w:r") && !before && !HasContent(parent)) {
+    pugi::xml_node container = parent.parent();
+    before = parent.next_sibling();
+    container.remove_child(parent);
+    parent = container;
+  }
   while (parent != p) {
     pugi::xml_node clone = parent.parent().insert_child_before(parent.name(), parent);
     for (pugi::xml_attribute a : parent.attributes()) clone.append_attribute(a.name()) = a.value();

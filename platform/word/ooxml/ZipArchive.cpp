@@ -4,6 +4,8 @@
 #include "WordError.h"
 #include "clock/Clock.h"
 
+#include <QFile>
+
 #include <zip.h>
 #include <zlib.h>
 
@@ -77,14 +79,33 @@ constexpr qint64 kZip32Limit = 0xFFFFFFFFLL;
 
 // ---------------------------------------------------------------- reader
 
+namespace {
+// Archives up to this size are read in one go and their entries from
+// memory: a file source seeks and reads the file again for every entry,
+// which for the small documents a compile inserts by the thousand costs
+// more than inflating them.
+constexpr qint64 kReadWholeUpTo = qint64(4) << 20;
+}  // namespace
+
 ZipReader::ZipReader(const QString& path) : FPath(path) {
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && file.size() <= kReadWholeUpTo) {
+    FBytes = file.readAll();
+    if (FBytes.size() == file.size()) {
+      OpenBytes();
+      return;
+    }
+    FBytes.clear();
+  }
   int err = 0;
   FZip = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err);
   if (!FZip)
     throw WordError(WordError::Damaged, QStringLiteral("not a readable zip archive (%1)").arg(ZipErrorText(err)));
 }
 
-ZipReader::ZipReader(const QString& path, const QByteArray& bytes) : FPath(path), FBytes(bytes) {
+ZipReader::ZipReader(const QString& path, const QByteArray& bytes) : FPath(path), FBytes(bytes) { OpenBytes(); }
+
+void ZipReader::OpenBytes() {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(FBytes.constData(), zip_uint64_t(FBytes.size()), 0, &err);
@@ -112,6 +133,12 @@ qint64 ZipReader::Size(qint64 index) const {
   zip_stat_t st;
   if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return -1;
   return qint64(st.size);
+}
+
+qint64 ZipReader::CompressedSize(qint64 index) const {
+  zip_stat_t st;
+  if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE)) return -1;
+  return qint64(st.comp_size);
 }
 
 bool ZipReader::Crc(qint64 index, quint32* crc) const {

@@ -28,6 +28,7 @@ public:
   qint64 Count() const;
   QString Name(qint64 index) const;
   qint64 Size(qint64 index) const;  // uncompressed, as declared
+  qint64 CompressedSize(qint64 index) const;  // as stored; -1 when unknown
   // The CRC-32 the entry declares; false when it declares none.
   bool Crc(qint64 index, quint32* crc) const;
   // Inflates the entry. More than limit bytes declared, or more or fewer
@@ -46,6 +47,7 @@ public:
   bool ReadStored(qint64 index, Stored* out) const;
 
 private:
+  void OpenBytes();
   QString FPath;
   QByteArray FBytes;  // the archive, when read from memory
   struct zip* FZip = nullptr;
