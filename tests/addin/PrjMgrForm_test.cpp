@@ -445,3 +445,26 @@ TEST_F(PrjMgrFormTest, AFilterExpandsEveryRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrjMgrFormTest, AClickedRowIsTheOnlySelectedOne) {
+  Open();
+  form->resize(300, 500);
+  form->show();
+  TQnStringTree* tree = form->PrjTreeView()->treePrj;
+  TQnDoc* research = form->CurrProject()->RootDoc()->FindChildByType(TQnDocType::dtResearchFolder, false);
+  PVirtualNode row = TQnPrjTreeControllerBase::GetVisibleNodeByDoc(tree, research);
+  ASSERT_NE(row, nullptr);
+  QCoreApplication::processEvents();
+  const QModelIndex index = tree->model()->index(row->FlatRow, 0);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+  QStringList selected;
+  for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
+    if (n->Selected) selected << QnDocOfDocRow(n)->Title();
+  EXPECT_EQ(selected, QStringList{research->Title()});
+  EXPECT_EQ(tree->SelectedCount(), 1);
+  EXPECT_EQ(form->CurrProject()->LastSelectedDoc(), research);
+}
+
+}  // namespace

@@ -52,6 +52,7 @@ TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
                                            "select-item frmPrjMgr/treePrj 'Research Folder'\n"
                                            "print-layout\n"
                                            "screenshot '%3'\n"
+                                           "close\n"
                                            "quit\n")
                                 .arg(library, made.workingDoc, png)
                                 .toUtf8());
