@@ -88,6 +88,11 @@ TDesktopAlertForm::~TDesktopAlertForm() {
   OpenAlerts().removeAll(QPointer<TDesktopAlertForm>());
 }
 
+void CloseAllDesktopAlerts() {
+  const QList<QPointer<TDesktopAlertForm>> open = OpenAlerts();
+  for (const QPointer<TDesktopAlertForm>& alert : open) delete alert.data();
+}
+
 QString TDesktopAlertForm::HeaderText() const { return FHeader->text(); }
 
 QString TDesktopAlertForm::MessageText() const { return FMessage->text(); }

@@ -72,3 +72,7 @@ private:
   TDesktopAlertKind FKind;
   QPointer<TDesktopAlertForm> FLast;
 };
+
+// Every alert still on screen goes at once (the library that shows them is
+// unloading).
+void CloseAllDesktopAlerts();

@@ -78,6 +78,9 @@ void TAddInModule::AfterProjectLoaded(TQnProject* /*aPrj*/) {
 
 void TAddInModule::AfterProjectClosed(TQnProject* /*aPrj*/, bool aIsReopening) {
   if (aIsReopening) return;
+  // The project manager form hears of the close after the module and only
+  // then lets its project go: the toggles follow once the close is over.
+  QMetaObject::invokeMethod(this, [this] { UpdateMenuState(); }, Qt::QueuedConnection);
   const word::DocumentPtr doc = ActiveDocument();
   if (!doc) return;
   for (addin::TaskPane* pane : {GetTabsPane(doc), GetMetaDataPane(doc)})

@@ -14,6 +14,7 @@
 #include "QnPopupMenu.h"
 #include "QnProjectObserverRefU.h"
 #include "QnProjectOperatorU.h"
+#include "QnPrjTreeControllerBaseU.h"
 #include "QnProjectU.h"
 #include "WordAddinPrjMainWindowU.h"
 #include "ZuMenuOwnerDrawU.h"
@@ -433,6 +434,17 @@ void TfrmPrjMgr::UpdateFontSize(int aBaseFontSize, int aScaledFontSize, float aS
 void TfrmPrjMgr::EventFontSizeScaleChanged(TEventFontSizeScaleChanged&) { ApplyCurrentFontSize(); }
 
 // ---------------------------------------------------------------- outline
+
+void TfrmPrjMgr::AfterDocSelected(TQnDoc* aDoc, TQnSelectorType) {
+  if (!FPrjTreeView || !aDoc || FPrjTreeView->GetSelectedDoc() == aDoc) return;
+  TQnStringTree* tree = FPrjTreeView->treePrj;
+  if (PVirtualNode node = TQnPrjTreeControllerBase::GetVisibleNodeByDoc(tree, aDoc))
+    TQnPrjTreeControllerBase::SelectNode(tree, node, true);
+}
+
+void TfrmPrjMgr::AfterProjectFiltered(TQnProject* aPrj, const QString&) {
+  if (FPrjTreeView && aPrj == FCurrProject.get()) FPrjTreeView->treePrj->FullExpand();
+}
 
 void TfrmPrjMgr::FocusPrjMgrTreeView() {
   if (FPrjTreeView) FPrjTreeView->FocusPrjTreeView(true);

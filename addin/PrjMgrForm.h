@@ -102,6 +102,12 @@ public:
   // ------------------------------------------------------------ observer (the rest ignored)
   void AfterProjectLoaded(TQnProject* aPrj) override;
   void AfterProjectClosed(TQnProject* aPrj, bool aIsReopening) override;
+  // Whoever selected the document, the outline shows it selected: its row
+  // is selected (no focus-change event, so no second selection) and
+  // scrolled into view, unless it is the focused row already.
+  void AfterDocSelected(TQnDoc* aDoc, TQnSelectorType aSelector) override;
+  // A filter shows its hits in every branch: all rows are expanded.
+  void AfterProjectFiltered(TQnProject* aPrj, const QString& aFilterStr) override;
   void BeforeSavingToDb(bool aIsClosingPrj) override;
 
   // ------------------------------------------------------------ messages, bus

@@ -11,6 +11,7 @@
 // back, since after dlclose it would point into unmapped code.
 #include "AddinPanesU.h"
 #include "AdxPaneInstanceMgrU.h"
+#include "DesktopAlertU.h"
 #include "AppContextU.h"
 #include "AppSpecificClassesU.h"
 #include "ComServer.h"
@@ -156,6 +157,8 @@ std::array<bool, 8> gDone{};
 // while the library ran.
 void FreeLibraryObjects() {
   if (QCoreApplication::instance()) {
+    // A desktop alert still on screen is a window of this library's code.
+    CloseAllDesktopAlerts();
     TAdxPaneInstanceMgr::FreeInstance();
     FreeQnApp();
   }

@@ -28,6 +28,8 @@ TVirtualStringTree::TVirtualStringTree(QWidget* parent)
     : QTreeView(parent), FNodes(std::make_unique<TVirtualNodeStore>()) {
   FNodes->InitNodeProc = [this](PVirtualNode aParent, PVirtualNode aNode, TVirtualNodeInitStates& aStates) {
     if (OnInitNode) OnInitNode(this, aParent, aNode, aStates);
+    // A row made selected is counted like any other selected row.
+    if (aStates & ivsSelected) aNode->Selected = true;
     if (aNode->Selected) {
       ++FSelectedCount;
       aNode->SelectionOrder = ++FSelectionCounter;

@@ -17,6 +17,7 @@
 #include "WordApi.h"
 #include "clock/TimerService.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QWindow>
@@ -189,7 +191,8 @@ bool HostDriver::focusFrame(FrameWindow* frame) {
 
 // A host command as the user gives it: the frame's own action (the one the
 // ribbon, the menu and the key run).
-bool HostDriver::trigger(const word::DocumentPtr& doc, const QString& hostAction) {
+bool HostDriver::trigger(const word::DocumentPtr& doc, const QString& hostAction,
+                         const std::function<void()>& justAfter) {
   FrameWindow* f = doc ? Frame(doc) : activeFrame();
   if (!f && !doc && Running()) {
     // No window left: Word's own window still offers New and Open.
@@ -202,6 +205,7 @@ bool HostDriver::trigger(const word::DocumentPtr& doc, const QString& hostAction
   if (!f || !f->HostAction(hostAction)) return false;
   focusFrame(f);
   f->HostAction(hostAction)->trigger();
+  if (justAfter) justAfter();
   ProcessEvents();
   return true;
 }
@@ -241,7 +245,8 @@ bool HostDriver::UserSaveAs(const word::DocumentPtr& doc, const QString& path) {
 }
 
 bool HostDriver::UserClose(const word::DocumentPtr& doc) {
-  return trigger(doc, QStringLiteral("Close")) && doc->IsClosed();
+  bool closed = false;
+  return trigger(doc, QStringLiteral("Close"), [&] { closed = doc->IsClosed(); }) && closed;
 }
 
 // ---------------------------------------------------------------- editing
@@ -252,9 +257,13 @@ void HostDriver::TypeText(const word::DocumentPtr& doc, const QString& text) {
   focusFrame(f);
   DocumentView* editor = f->Editor();
   editor->setFocus();
+  typeKeys(editor, text);
+}
+
+void HostDriver::typeKeys(QWidget* target, const QString& text) {
   for (const QChar c : text) {
-    if (c == u'\n' || c == u'\r') QTest::keyClick(editor, Qt::Key_Return);
-    else QTest::keyClicks(editor, QString(c));
+    if (c == u'\n' || c == u'\r') QTest::keyClick(target, Qt::Key_Return);
+    else QTest::keyClicks(target, QString(c));
   }
   ProcessEvents();
 }
@@ -412,7 +421,9 @@ addin::TaskPane* HostDriver::PaneWidget(const word::DocumentPtr& doc, const QStr
   for (addin::PanePosition p : {addin::PanePosition::Left, addin::PanePosition::Right, addin::PanePosition::Top}) {
     addin::TaskPane* pane = f->Region(p) ? f->Region(p)->Pane() : nullptr;
     if (!pane) continue;
-    if (isIndex ? pane->KindIndex() == index : pane->objectName() == kind) return pane;
+    // By the class name the kind was declared with (a pane's objectName is
+    // its own business).
+    if (isIndex ? pane->KindIndex() == index : pane->Kind().paneClassName == kind) return pane;
   }
   return nullptr;
 }
@@ -486,6 +497,84 @@ bool HostDriver::SelectItem(const word::DocumentPtr& doc, const QString& viewPat
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   ProcessEvents();
   return view->currentIndex() == found;
+}
+
+bool HostDriver::ClickWidget(const word::DocumentPtr& doc, const QString& objectNamePath) {
+  QWidget* w = FindWidget(doc, objectNamePath);
+  if (!w || !w->isVisible()) return false;
+  focusFrame(Frame(doc));
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  ProcessEvents();
+  return true;
+}
+
+bool HostDriver::TypeInto(const word::DocumentPtr& doc, const QString& objectNamePath, const QString& text) {
+  QWidget* w = FindWidget(doc, objectNamePath);
+  if (!w || !w->isVisible() || !w->isEnabled()) return false;
+  focusFrame(Frame(doc));
+  w->setFocus(Qt::MouseFocusReason);
+  typeKeys(w, text);
+  return true;
+}
+
+namespace {
+
+// Chooses the items of a dropped-down menu level by level, each from inside
+// the menu's own loop once it shows, with the keys a user would press. A
+// missing or disabled item closes the menus.
+class MenuChooser : public QObject {
+public:
+  explicit MenuChooser(QStringList captions) : FCaptions(std::move(captions)) { qApp->installEventFilter(this); }
+  ~MenuChooser() override { qApp->removeEventFilter(this); }
+  bool Chosen() const { return FChosen; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || event->type() != QEvent::Show || FDone || FLevel >= FCaptions.size()) return false;
+    QPointer<QMenu> m(menu);
+    QMetaObject::invokeMethod(this, [this, m] { choose(m); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  void choose(QMenu* menu) {
+    if (!menu || FDone) return;
+    const QString wanted = addin::StripMnemonic(FCaptions[FLevel]);
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isVisible() && addin::StripMnemonic(a->text()) == wanted) item = a;
+    if (!item || !item->isEnabled()) {
+      FDone = true;
+      for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+      return;
+    }
+    ++FLevel;
+    menu->setActiveAction(item);
+    if (item->menu()) {
+      QTest::keyClick(menu, Qt::Key_Right);  // the submenu shows and is chosen from in turn
+      return;
+    }
+    FDone = FChosen = true;
+    QTest::keyClick(menu, Qt::Key_Return);
+  }
+
+  QStringList FCaptions;
+  int FLevel = 0;
+  bool FDone = false;
+  bool FChosen = false;
+};
+
+}  // namespace
+
+bool HostDriver::ChooseMenuItem(const word::DocumentPtr& doc, const QString& buttonPath, const QStringList& captions) {
+  auto* button = qobject_cast<QAbstractButton*>(FindWidget(doc, buttonPath));
+  if (!button || captions.isEmpty() || !button->isVisible() || !button->isEnabled()) return false;
+  focusFrame(Frame(doc));
+  MenuChooser chooser(captions);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  ProcessEvents();
+  return chooser.Chosen();
 }
 
 // ---------------------------------------------------------------- time

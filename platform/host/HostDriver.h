@@ -100,7 +100,9 @@ public:
   bool Activate(const word::DocumentPtr& doc);
   bool UserSave(const word::DocumentPtr& doc);
   bool UserSaveAs(const word::DocumentPtr& doc, const QString& path);
-  bool UserClose(const word::DocumentPtr& doc);  // true when it closed
+  // True when the close itself closed the document; what it started (a
+  // message an add-in posted that closes it later) runs after that answer.
+  bool UserClose(const word::DocumentPtr& doc);
 
   // ---- editing
   void TypeText(const word::DocumentPtr& doc, const QString& text);  // "\n" is Enter
@@ -127,6 +129,16 @@ public:
   // Clicks the item reached by the path of texts (one per tree level) in a
   // QAbstractItemView; false when the view or an item is missing.
   bool SelectItem(const word::DocumentPtr& doc, const QString& viewPath, const QStringList& texts);
+  // A left click in the middle of the widget; false when it is missing or
+  // not shown.
+  bool ClickWidget(const word::DocumentPtr& doc, const QString& objectNamePath);
+  // Gives the widget the focus and types the text into it ("\n" is Enter).
+  bool TypeInto(const word::DocumentPtr& doc, const QString& objectNamePath, const QString& text);
+  // Clicks the button that drops down a menu and chooses the item reached
+  // by the captions (one per submenu level, "&" optional) from the menu as
+  // it shows. False when the menu did not show or an item was missing or
+  // disabled (the menu is then closed).
+  bool ChooseMenuItem(const word::DocumentPtr& doc, const QString& buttonPath, const QStringList& captions);
 
   // ---- time and events
   void Advance(qint64 ms);
@@ -151,7 +163,10 @@ private:
   QWidget* drawnControl(addin::Control* control, FrameWindow* frame) const;
   FrameWindow* activeFrame() const;
   bool focusFrame(FrameWindow* frame);
-  bool trigger(const word::DocumentPtr& doc, const QString& hostAction);
+  // justAfter runs right after the action, before the events it queued.
+  bool trigger(const word::DocumentPtr& doc, const QString& hostAction,
+               const std::function<void()>& justAfter = {});
+  void typeKeys(QWidget* target, const QString& text);
 
   Options FOptions;
   QString FRoot;

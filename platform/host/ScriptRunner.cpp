@@ -244,7 +244,11 @@ private:
       need(w, 2, "save-as PATH");
       if (!FDriver->UserSaveAs(document(), w[1])) fail(QStringLiteral("the document was not saved as %1").arg(w[1]));
     } else if (c == QLatin1String("close")) {
-      if (!FDriver->UserClose(document(w.value(1)))) fail(QStringLiteral("the document did not close"));
+      // An add-in may turn the close into a close of its own that follows
+      // (a project's working document closes with its project).
+      const word::DocumentPtr doc = document(w.value(1));
+      if (!FDriver->UserClose(doc) && !(doc && FDriver->WaitUntil([&] { return doc->IsClosed(); })))
+        fail(QStringLiteral("the document did not close"));
     } else if (c == QLatin1String("click")) {
       need(w, 2, "click CONTROL");
       running();

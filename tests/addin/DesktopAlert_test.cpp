@@ -84,3 +84,16 @@ TEST_F(AddinTest, AlertsShownTogetherStackUpwards) {
   TDesktopAlertForm* second = first == alerts[0] ? alerts[1] : alerts[0];
   EXPECT_LE(second->geometry().bottom(), first->geometry().top());
 }
+
+// What the library closes before it unloads: no window of its code is left.
+TEST_F(AddinTest, EveryAlertStillShownGoesWhenAllAreClosed) {
+  QnApp()->ShowInfoAlert("first", "");
+  QnApp()->ShowErrorAlert("second", "");
+  QList<QPointer<TDesktopAlertForm>> shown;
+  for (TDesktopAlertForm* a : ShownAlerts()) shown << a;
+  ASSERT_EQ(shown.size(), 2);
+  CloseAllDesktopAlerts();
+  for (const auto& a : shown) EXPECT_FALSE(a);
+  EXPECT_TRUE(ShownAlerts().isEmpty());
+  CloseAllDesktopAlerts();  // none left: nothing to do
+}

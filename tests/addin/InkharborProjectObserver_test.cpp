@@ -6,6 +6,8 @@
 
 #include "InkharborControlIdsU.h"
 
+#include <QTest>
+
 using namespace addintest;
 
 namespace {
@@ -72,6 +74,17 @@ TEST_F(InkharborObserverTest, AClosedProjectHidesItsPanesUnlessItIsReopened) {
   Notify([this](IQnProjectObserver& o) { o.AfterProjectClosed(prj, false); });
   EXPECT_FALSE(tabs->Visible());
   EXPECT_FALSE(metaData->Visible());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(InkharborObserverTest, TheTogglesAreDisabledOnceTheClosedProjectIsGone) {
+  prj->RegisterObserver(Module().ProjectObserver());
+  Notify([this](IQnProjectObserver& o) { o.AfterProjectLoaded(prj); });
+  ASSERT_TRUE(left->Enabled());
+  Notify([this](IQnProjectObserver& o) { o.AfterProjectClosed(prj, false); });
+  // The project manager form, told last, lets its project go.
+  static_cast<TFakePrjMgrForm*>(PrjMgrPaneOf(doc)->Form)->Project = nullptr;
+  QTRY_VERIFY(!left->Enabled());
   EXPECT_TRUE(reports.empty());
 }
 

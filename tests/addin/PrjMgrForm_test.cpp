@@ -14,6 +14,8 @@
 #include "PrjMgrForm.h"
 #include "PrjMgrFormHandleU.h"
 #include "PrjTreeViewForm.h"
+#include "QnPrjTreeControllerBaseU.h"
+#include "QnStringTree.h"
 #include "QnAppU.h"
 #include "QnDocU.h"
 #include "QnProjectOperatorU.h"
@@ -365,6 +367,104 @@ TEST_F(PrjMgrFormTest, ClosingWithAChangedOutsideFileAsksAndStoresItBackFirst) {
   EXPECT_EQ(QueryText(stored.arg(doc->DocId()).arg(QStringLiteral("edited"))), "1");
   Boxes->Answer({IDYES});
   ASSERT_TRUE(CloseAsThePane());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the outline follows
+
+namespace {
+
+TQnDoc* FocusedDoc(TfrmPrjMgr& aForm) { return aForm.PrjTreeView() ? aForm.PrjTreeView()->GetSelectedDoc() : nullptr; }
+
+TEST_F(PrjMgrFormTest, TheOutlineShowsEverySelectionWhoeverMadeIt) {
+  Open();
+  TQnProject* prj = form->CurrProject();
+  TQnDoc* root = prj->RootDoc();
+  // The first selection of an opening is the project manager's own.
+  EXPECT_EQ(FocusedDoc(*form), root->GetFirstVisibleChild());
+  const struct {
+    TQnDocType folder;
+    TQnSelectorType selector;
+  } cases[] = {{TQnDocType::dtResearchFolder, TQnSelectorType::stPrjMgr},
+               {TQnDocType::dtNotesFolder, TQnSelectorType::stTabActivated},
+               {TQnDocType::dtDraftsFolder, TQnSelectorType::stCorkboard},
+               {TQnDocType::dtTrashFolder, TQnSelectorType::stUnknown}};
+  for (const auto& c : cases) {
+    TQnDoc* doc = root->FindChildByType(c.folder, false);
+    SCOPED_TRACE(doc->Title().toStdString());
+    QnApp()->GetProjectOperator().SelectDoc(nullptr, prj, doc, c.selector, false, false);
+    EXPECT_EQ(FocusedDoc(*form), doc);
+    EXPECT_EQ(prj->LastSelectedDoc(), doc);  // selected once: no second selection from the row
+  }
+}
+
+TEST_F(PrjMgrFormTest, AReopenedProjectShowsItsLastSelectedDocument) {
+  Open();
+  TQnProject* prj = form->CurrProject();
+  TQnDoc* research = prj->RootDoc()->FindChildByType(TQnDocType::dtResearchFolder, false);
+  QnApp()->GetProjectOperator().SelectDoc(nullptr, prj, research, TQnSelectorType::stPrjMgr, false, false);
+  ASSERT_TRUE(CloseAsThePane());
+  Open();
+  EXPECT_EQ(FocusedDoc(*form)->DocType(), TQnDocType::dtResearchFolder);
+  EXPECT_EQ(form->CurrProject()->LastSelectedDoc(), FocusedDoc(*form));
+}
+
+TEST_F(PrjMgrFormTest, Messages1026And1027SelectTheNextAndThePreviousRow) {
+  Open();
+  TQnProject* prj = form->CurrProject();
+  TQnDoc* first = prj->RootDoc()->GetFirstVisibleChild();
+  ASSERT_EQ(FocusedDoc(*form), first);
+  addin::PostWindowMessage(form.get(), TfrmPrjMgr::WM_SELECT_NEXT_NODE);
+  EXPECT_EQ(FocusedDoc(*form), first);  // posted, not sent
+  QTRY_COMPARE(FocusedDoc(*form), first->GetNextVisibleSibling());
+  EXPECT_EQ(prj->LastSelectedDoc(), first->GetNextVisibleSibling());
+  addin::PostWindowMessage(form.get(), TfrmPrjMgr::WM_SELECT_PREV_NODE);
+  QTRY_COMPARE(FocusedDoc(*form), first);
+  EXPECT_EQ(prj->LastSelectedDoc(), first);
+}
+
+TEST_F(PrjMgrFormTest, AFilterExpandsEveryRow) {
+  Open();
+  TQnProject* prj = form->CurrProject();
+  TQnDoc* drafts = prj->RootDoc()->FindChildByType(TQnDocType::dtDraftsFolder, false);
+  TQnProjectOperator& op = QnApp()->GetProjectOperator();
+  TQnDoc* part = op.AddNewMainDoc(prj, drafts, nullptr, true, nullptr);
+  TQnDoc* chapter = op.AddNewMainDoc(prj, part, nullptr, false, nullptr);
+  ASSERT_NE(chapter, nullptr);
+  TQnStringTree* tree = form->PrjTreeView()->treePrj;
+  // Collapsed as a user leaves them.
+  tree->FullCollapse();
+  PVirtualNode before = TQnPrjTreeControllerBase::GetVisibleNodeByDoc(tree, chapter);
+  ASSERT_TRUE(!before || !tree->IsVisible(before));
+  op.InformAllObserversProjectFiltered(prj, QStringLiteral("chapter"));
+  QCoreApplication::processEvents();  // the outline's own repopulation
+  PVirtualNode row = TQnPrjTreeControllerBase::GetVisibleNodeByDoc(tree, chapter);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(tree->IsVisible(row));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrjMgrFormTest, AClickedRowIsTheOnlySelectedOne) {
+  Open();
+  form->resize(300, 500);
+  form->show();
+  TQnStringTree* tree = form->PrjTreeView()->treePrj;
+  TQnDoc* research = form->CurrProject()->RootDoc()->FindChildByType(TQnDocType::dtResearchFolder, false);
+  PVirtualNode row = TQnPrjTreeControllerBase::GetVisibleNodeByDoc(tree, research);
+  ASSERT_NE(row, nullptr);
+  QCoreApplication::processEvents();
+  const QModelIndex index = tree->model()->index(row->FlatRow, 0);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+  QStringList selected;
+  for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
+    if (n->Selected) selected << QnDocOfDocRow(n)->Title();
+  EXPECT_EQ(selected, QStringList{research->Title()});
+  EXPECT_EQ(tree->SelectedCount(), 1);
+  EXPECT_EQ(form->CurrProject()->LastSelectedDoc(), research);
 }
 
 }  // namespace

@@ -4,18 +4,27 @@
 // user would drive it. One test, grown checkpoint by checkpoint: each
 // checkpoint is one function of the fixture, called in order from the
 // test, and checks what the user and the files would show at that point.
+#include "E2eProject.h"
 #include "FrameWindow.h"
 #include "HostApp.h"
 #include "HostDriver.h"
+#include "QnDocTypesU.h"
+#include "QnGlobalU.h"
+#include "SQLite3DbU.h"
+#include "SQLite3StatementU.h"
 #include "ScriptedUi.h"
+#include "TaskPane.h"
 #include "Trace.h"
 #include "WordApi.h"
 #include "process/ExecutionState.h"
 #include "registry/Registry.h"
 #include "shell/NamedMutex.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,6 +37,21 @@ const QString kMutex = QStringLiteral("QuillnestAddinMutex_dhuDx6wb438");
 const QString kAddinKey = QStringLiteral("\\Software\\Microsoft\\Office\\Word\\Addins\\") + kProgId;
 const QString kToggleLeft = QStringLiteral("Quillnest/Panes/Toggle Left Pane");
 const QString kToggleRight = QStringLiteral("Quillnest/Panes/Toggle Right Pane");
+
+const QString kPrjMgrPane = QStringLiteral("TPanPrjMgr");
+const QString kMetaDataPane = QStringLiteral("TPanDocMetaData");
+const QString kTabsPane = QStringLiteral("TPanTabs");
+const QString kOutline = QStringLiteral("frmPrjMgr/treePrj");
+
+// The first column of the first row of a query on an SQLite file, through a
+// read-only connection of its own.
+QString QueryText(const QString& file, const QString& sql, const QStringList& texts = {}) {
+  TSqlDbConnection c(file);
+  c.Connect(true, true);
+  auto stmt = c.Prepare(sql);
+  for (int i = 0; i < texts.size(); ++i) stmt->BindText(i + 1, texts[i]);
+  return stmt->Step() ? stmt->ColumnText(0) : QString();
+}
 
 // QN_PLATFORM_ROOT pointed elsewhere for the guard's life.
 class RootSwitch {
@@ -108,6 +132,119 @@ protected:
     EXPECT_TRUE(driver->Ui().Boxes().isEmpty());
   }
 
+  // ---------------------------------------------------------------- a project opens
+  // The project is made with the model and its working document written by
+  // a Word application of the test's own, as the add-in's Create New
+  // Project leaves them; the user opens the working document in Word.
+  void OpenProjectCheckpoint() {
+    const e2etest::TE2eProject made =
+        e2etest::MakeProjectWithWorkingDocument(QDir(driver->Root()).filePath("projects/Novel"), "Novel");
+    ASSERT_FALSE(made.file.isEmpty());
+    projectFile = made.file;
+    workingDocFile = made.workingDoc;
+
+    working = driver->Open(workingDocFile);
+    ASSERT_NE(working, nullptr);
+    ASSERT_TRUE(driver->WaitUntil([&] {
+      const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
+      return driver->Pane(working, kPrjMgrPane).visible && outline && outline->model()->rowCount() > 0;
+    })) << PaneReport();
+    const host::PaneState prjMgr = driver->Pane(working, kPrjMgrPane);
+    EXPECT_EQ(prjMgr.caption, "Novel.qnprj");
+    EXPECT_EQ(prjMgr.region, addin::RegionState::Normal);
+    EXPECT_GT(prjMgr.geometry.width(), 0);
+    // The outline's rows: the built-in folders in their order, and the
+    // document in the (expanded) Inbox, which shows because it holds one.
+    const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
+    QStringList rows;
+    for (int r = 0; r < outline->model()->rowCount(); ++r) rows << outline->model()->index(r, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"Inbox", "A clipping", "Drafts Folder", "Research Folder", "Notes Folder", "Trash"}));
+    // The two other panes registered for the working document: each shows
+    // only once it did.
+    for (const QString& kind : {kMetaDataPane, kTabsPane}) {
+      SCOPED_TRACE(kind.toStdString());
+      const host::PaneState s = driver->Pane(working, kind);
+      EXPECT_TRUE(s.exists);
+      EXPECT_TRUE(s.visible);
+    }
+    // With a project current, the pane toggles can be used.
+    EXPECT_TRUE(driver->WaitUntil([&] { return driver->Control(kToggleLeft).enabled; }));
+    EXPECT_TRUE(driver->Ui().Boxes().isEmpty());
+  }
+
+  // What the panes of the working document show, for a failure's message.
+  std::string PaneReport() const {
+    QString out;
+    for (const QString& kind : {kPrjMgrPane, kMetaDataPane, kTabsPane}) {
+      const host::PaneState s = driver->Pane(working, kind);
+      out += QStringLiteral("%1: exists %2 visible %3 caption \"%4\"\n").arg(kind).arg(s.exists).arg(s.visible).arg(s.caption);
+    }
+    if (QWidget* pane = driver->PaneWidget(working, kPrjMgrPane))
+      for (auto* log : pane->findChildren<QPlainTextEdit*>()) out += log->toPlainText().right(600) + "\n";
+    for (const auto& box : driver->Ui().Boxes()) out += "box: " + box.Request.Message + "\n";
+    return out.toStdString();
+  }
+
+  // ---------------------------------------------------------------- select, notes, save
+  void SelectAndSaveCheckpoint() {
+    ASSERT_TRUE(driver->SelectItem(working, kOutline, {"Research Folder"}));
+    ASSERT_TRUE(driver->ClickWidget(working, "frmPrjMgr/btnNotesHeader"));  // the notes panel opens
+    ASSERT_TRUE(driver->TypeInto(working, "frmPrjMgr/memNotes", notes));
+    ASSERT_TRUE(driver->ChooseMenuItem(working, "frmPrjMgr/btnMenu", {"&Save Project"}));
+
+    const QString researchId =
+        QueryText(projectFile, QStringLiteral("SELECT DocId FROM Docs WHERE DocType = %1")
+                                   .arg(int(TQnDocType::dtResearchFolder)));
+    ASSERT_FALSE(researchId.isEmpty());
+    EXPECT_EQ(QueryText(projectFile, "SELECT LastSelectedDoc FROM Project"), researchId);
+    EXPECT_EQ(QueryText(projectFile, "SELECT ProjectNotes FROM Project"), notes);
+    bool said = false;
+    for (const auto& shown : driver->Ui().ShownItems())
+      if (shown.kind == "alert-info" && shown.text.contains("project has been saved to disk.")) said = true;
+    EXPECT_TRUE(said);
+  }
+
+  // ---------------------------------------------------------------- Save As refused
+  void SaveAsRefusedCheckpoint() {
+    const QByteArray before = qntest::ReadFile(workingDocFile);
+    const QDateTime modified = QFileInfo(workingDocFile).lastModified();
+    const QString elsewhere = QFileInfo(workingDocFile).absolutePath() + "/Elsewhere.docx";
+    const int dialogs = driver->Ui().DialogsShown();
+    const auto boxes = driver->Ui().Boxes().size();
+    EXPECT_FALSE(driver->UserSaveAs(working, elsewhere));
+    ASSERT_EQ(driver->Ui().Boxes().size(), boxes + 1);
+    EXPECT_TRUE(driver->Ui().Boxes().last().Request.Message.startsWith(
+        "Word's Save As can't be used on a project's working document."))
+        << driver->Ui().Boxes().last().Request.Message.toStdString();
+    EXPECT_EQ(driver->Ui().DialogsShown(), dialogs);  // no save dialog
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(qntest::ReadFile(workingDocFile), before);
+    EXPECT_EQ(QFileInfo(workingDocFile).lastModified(), modified);
+    EXPECT_FALSE(working->IsClosed());
+  }
+
+  // ---------------------------------------------------------------- closing the working document
+  void CloseProjectCheckpoint() {
+    const auto boxes = driver->Ui().Boxes().size();
+    const int dialogs = driver->Ui().DialogsShown();
+    // Word's close is turned into the project's: refused now, carried out
+    // from the pane's message (1029) once the close has returned.
+    EXPECT_FALSE(driver->UserClose(working));
+    ASSERT_TRUE(driver->WaitUntil([&] { return working->IsClosed() && !driver->Frame(working); }));
+    EXPECT_EQ(driver->FindDocument(workingDocFile), nullptr);
+    EXPECT_EQ(driver->Ui().Boxes().size(), boxes);  // no save prompt
+    EXPECT_EQ(driver->Ui().DialogsShown(), dialogs);
+    // The project is in the user's recent projects, its data saved.
+    const QString userOptions = QDir(GetAppDataFolder()).filePath("user_options.qnfile");
+    ASSERT_TRUE(QFileInfo::exists(userOptions)) << userOptions.toStdString();
+    EXPECT_EQ(QueryText(userOptions, "SELECT count(*) FROM Projects WHERE FileName = ?", {projectFile}), "1");
+    EXPECT_EQ(QueryText(projectFile, "SELECT ProjectNotes FROM Project"), notes);
+    // The working document stays beside the project file, for next time.
+    EXPECT_TRUE(QFileInfo::exists(workingDocFile));
+    // Without a project the pane toggles are off again.
+    EXPECT_TRUE(driver->WaitUntil([&] { return !driver->Control(kToggleLeft).enabled; }));
+  }
+
   // ---------------------------------------------------------------- quit
   void QuitCheckpoint() {
     com::Trace::Clear();
@@ -160,6 +297,9 @@ protected:
   }
 
   std::unique_ptr<host::HostDriver> driver;
+  QString projectFile, workingDocFile;
+  word::DocumentPtr working;
+  const QString notes = QStringLiteral("The villain needs a name");
   std::shared_ptr<qn::TRecordedExecutionState> awake = std::make_shared<qn::TRecordedExecutionState>();
   std::shared_ptr<qn::IExecutionStateService> previousAwake;
   QString library;
@@ -167,9 +307,17 @@ protected:
 
 TEST_F(Workflow, FromStartToQuit) {
   StartCheckpoint();
-  // Later checkpoints go here, in the order a user works: create a project,
-  // select a document in the outline, edit it, store it back, compile, back
-  // up, close the working document.
+  if (HasFatalFailure()) return;
+  OpenProjectCheckpoint();
+  if (HasFatalFailure()) return;
+  SelectAndSaveCheckpoint();
+  if (HasFatalFailure()) return;
+  // Editing a document in Word and storing it back come here, with the
+  // Word editor tab; compiling and backing up after them.
+  SaveAsRefusedCheckpoint();
+  if (HasFatalFailure()) return;
+  CloseProjectCheckpoint();
+  if (HasFatalFailure()) return;
   QuitCheckpoint();
 }
 

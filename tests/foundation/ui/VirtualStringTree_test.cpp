@@ -276,3 +276,22 @@ TEST(VirtualStringTreeLook, MeasuredHeightsHintsAndCursors) {
   qntest::MoveMouse(tree, CellCenter(tree, second, 0));
   EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
+
+TEST(VirtualStringTreeSelection, ARowMadeSelectedIsCountedAndGivesWayToAClick) {
+  TVirtualStringTree tree;
+  tree.OnInitNode = [](TVirtualStringTree*, PVirtualNode, PVirtualNode node, TVirtualNodeInitStates& s) {
+    if (node->Index == 2) s |= ivsSelected;
+  };
+  FillTree(tree, 5);
+  PVirtualNode marked = tree.GetFirstChild(nullptr);
+  for (int i = 0; i < 2; ++i) marked = tree.GetNextSibling(marked);
+  EXPECT_EQ(tree.GetSelectedNodes(), (QList<PVirtualNode>{marked}));
+  EXPECT_EQ(tree.SelectedCount(), 1);
+  PVirtualNode other = tree.GetNextSibling(marked);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, CellCenter(tree, other, 0));
+  EXPECT_EQ(tree.GetSelectedNodes(), (QList<PVirtualNode>{other}));
+  EXPECT_FALSE(marked->Selected);
+  tree.ClearSelection();
+  EXPECT_EQ(tree.SelectedCount(), 0);
+  EXPECT_FALSE(other->Selected);
+}

@@ -1,0 +1,62 @@
+// The project manager pane in a real window: qn-wordhost's scripted mode
+// under xvfb-run with the real add-in, opening the working document of a
+// project made by the test; the frame's picture is saved as PNG in the
+// build's artifacts folder (prjmgr.png). The picture is the frame's size,
+// the outline lists the project's folders (the script selects one), and
+// the left region shows the pane rather than the editor's background.
+#include "E2eProject.h"
+#include "XvfbHostRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
+  QDir().mkpath(QN_ARTIFACTS);
+  const QString png = QStringLiteral(QN_ARTIFACTS "/prjmgr.png");
+  QFile::remove(png);
+  QTemporaryDir root;
+  // The library is registered from a copy: registering writes its INI beside it.
+  const QString library = root.filePath("addin/Inkharbor64.so");
+  ASSERT_TRUE(QDir().mkpath(root.filePath("addin")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QN_INKHARBOR64), library));
+  const e2etest::TE2eProject made = e2etest::MakeProjectWithWorkingDocument(root.filePath("projects"), "Novel");
+  ASSERT_FALSE(made.file.isEmpty());
+
+  // The working document closes (with its project) before Word quits.
+  const QString script = root.filePath("prjmgr.qnscript");
+  qntest::WriteFile(script, QStringLiteral("regsvr /user '%1'\n"
+                                           "start\n"
+                                           "open '%2'\n"
+                                           "wait pane-visible TPanPrjMgr 10000\n"
+                                           "expect pane-visible TPanDocMetaData\n"
+                                           "select-item frmPrjMgr/treePrj 'Research Folder'\n"
+                                           "print-layout\n"
+                                           "screenshot '%3'\n"
+                                           "close\n"
+                                           "quit\n")
+                                .arg(library, made.workingDoc, png)
+                                .toUtf8());
+  const xvfbtest::TScriptRun run = xvfbtest::RunHostScript(QStringLiteral(QN_WORDHOST), root.path(), script);
+  ASSERT_TRUE(run.ran) << run.errors.toStdString();
+  const std::string transcript = run.transcript.toStdString();
+  ASSERT_EQ(run.exitCode, 0) << transcript << run.errors.toStdString();
+  EXPECT_FALSE(run.transcript.contains("error")) << transcript;
+
+  const xvfbtest::TFrameShot shot = xvfbtest::ReadFrameShot(png, run.transcript);
+  ASSERT_TRUE(shot.problem.isEmpty()) << shot.problem.toStdString() << "\n" << transcript;
+  EXPECT_EQ(shot.image.size(), shot.frame);
+  EXPECT_GE(shot.left.width(), 150) << transcript;
+  EXPECT_TRUE(QRect(QPoint(0, 0), shot.image.size()).contains(shot.left)) << transcript;
+  const xvfbtest::TPixelSample& s = shot.leftSample;
+  ASSERT_GT(s.sampled, 100);
+  // The pane draws its own parts (bars, rows, lines); the outline's white
+  // rows may match the editor's white.
+  EXPECT_GT(s.differing, s.sampled / 20) << s.differing << " of " << s.sampled;
+}
+
+}  // namespace
