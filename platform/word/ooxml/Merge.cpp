@@ -169,7 +169,7 @@ private:
     const bool headersCarried = !stories.empty();
 
     // Styles and lists, to a fixed point (styles use lists, lists link styles).
-    // One walk over each piece of content collects all three.
+    // One walk over the inserted content collects all three.
     QSet<QString> styleIds, numIds, names;
     auto collect = [&](pugi::xml_node root) {
       ForEachElement(root, [&](pugi::xml_node n) {
