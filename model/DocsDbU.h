@@ -79,6 +79,7 @@ public:
   void RollbackTrans() override;
   bool IsInTransaction() override;
   void WrapWithTransaction(const std::function<void()>& aProc) override;
+  void WrapWithSavepoint(const std::function<void()>& aProc) override;
   // A COMMIT failed and SQLite still holds that transaction open.
   bool HasPendingTransaction() const;
 

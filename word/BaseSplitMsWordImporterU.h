@@ -24,6 +24,7 @@ class QBuffer;
 class TAppContext;
 class TQnDoc;
 class TQnProject;
+class TQnNewDocsBatch;
 
 // One part of a split: the paragraphs FContentParaStart..FContentParaEnd of
 // the source (1-based; both -1 until parsed). Its children are the parts
@@ -85,10 +86,12 @@ private:
                           IQnProgressSink* aWaitDlg);
   // Makes the documents of aNode's parts under aParentDoc, the first after
   // aPrevSibling, counting them in aCounter (of aTotal).
-  void CreateDocs(TQnDoc* aParentDoc, TQnDoc* aPrevSibling, IQnProgressSink* aWaitDlg, int& aCounter, int aTotal,
-                  TSplitInfo* aNode, const word::ParagraphsPtr& aParas);
-  // One part's document, linked after aPrevSibling and saved with its content.
-  TQnDoc* CreateDoc(TQnDoc* aParentDoc, TQnDoc* aPrevSibling, TSplitInfo* aPart, const word::ParagraphsPtr& aParas);
+  void CreateDocs(TQnNewDocsBatch& aBatch, TQnDoc* aParentDoc, TQnDoc* aPrevSibling, IQnProgressSink* aWaitDlg,
+                  int& aCounter, int aTotal, TSplitInfo* aNode, const word::ParagraphsPtr& aParas);
+  // One part's document, linked after aPrevSibling and saved with its
+  // content in aBatch.
+  TQnDoc* CreateDoc(TQnNewDocsBatch& aBatch, TQnDoc* aParentDoc, TQnDoc* aPrevSibling, TSplitInfo* aPart,
+                    const word::ParagraphsPtr& aParas);
 
   TAppContext* FAppCtx;
   word::ApplicationPtr FWordApp;
