@@ -374,7 +374,8 @@ qint64 TDocsDb::GetNewDocId() {
                        "AllocatedDocIds)"),
         {FHighestIdHandedOut + 1});
     if (inserted != 1) throw EUnexpectedUpdateCount(QStringLiteral("GetNewDocId.cUpdateIdSql failed!"));
-    id = SelectInt64(c, QStringLiteral("select IfNull(Max(Id), 0) from AllocatedDocIds"));
+    // The row is above every other, so it is the highest: Max(Id) read back.
+    id = c.LastInsertRowId();
   });
   FHighestIdHandedOut = std::max(FHighestIdHandedOut, id);
   return id;

@@ -9,7 +9,6 @@
 
 #include "QnDocU.h"
 #include "QnNewDocsBatchU.h"
-#include "SQLite3DbU.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -41,22 +40,14 @@ void BM_NewDocsBatch(benchmark::State& state) {
   std::vector<QByteArray> blobs;
   for (int i = 0; i < docs; ++i) blobs.push_back(content(i));
 
-  TSqlDbConnection bare(dir.filePath(QStringLiteral("bare.db")));
-  bare.Connect();
-  bare.SetJournalMode(TSqlJournalMode::Wal);
-  bare.SetSynchronous(TSqlSynchronous::Full);
-  bare.ExecuteScript(QStringLiteral("create table T (Id integer primary key, Content blob)"));
+  modelbench::TBareBlobFile bare(dir.filePath(QStringLiteral("bare.db")));
 
   modelbench::TOpenProject project(prjFile);
   TQnProject* prj = project.Prj.get();
   TQnDoc* drafts = prj->RootDoc()->FindChildByType(TQnDocType::dtDraftsFolder, false);
   wordbench::Paired(
       state,
-      [&] {
-        bare.StartTransaction(true);
-        for (const QByteArray& blob : blobs) bare.ExecuteNoResult(QStringLiteral("insert into T (Content) values (?)"), {blob});
-        bare.Commit();
-      },
+      [&] { bare.Insert(blobs); },
       [&] {
         TQnDoc* folder = op.AddNewMainDoc(prj, drafts, drafts->GetLastChild(), true, nullptr);
         TQnNewDocsBatch batch(prj, nullptr);

@@ -78,6 +78,57 @@ TEST_F(DocsDbTrans, WrapInsideAnOpenTransactionNeitherCommitsNorRollsBack) {
   EXPECT_TRUE(db->DocIdExists(2));
 }
 
+TEST_F(DocsDbTrans, ASavepointInsideAnOpenTransactionUndoesOnlyItsOwnWrites) {
+  db->StartTrans(false);
+  TQnDoc* second = AddDoc(root.get(), 3, QStringLiteral("Second"));
+  db->SaveNewDoc(second, nullptr, false, nullptr, -1);
+  EXPECT_THROW(db->WrapWithSavepoint([&] {
+    db->DeleteDoc(2, false);
+    throw EAbort(QStringLiteral("stop"));
+  }),
+               EAbort);
+  EXPECT_TRUE(db->IsInTransaction()) << "the transaction is the caller's";
+  EXPECT_TRUE(db->DocIdExists(2));
+  EXPECT_TRUE(db->DocIdExists(3));
+  db->WrapWithSavepoint([&] { db->DeleteDoc(2, false); });
+  EXPECT_TRUE(db->IsInTransaction());
+  EXPECT_EQ(docCountOutside(), 1) << "nothing is committed before the caller commits";
+  db->CommitTrans();
+  EXPECT_FALSE(db->DocIdExists(2));
+  EXPECT_TRUE(db->DocIdExists(3));
+}
+
+TEST_F(DocsDbTrans, ASavepointOutsideATransactionRunsInOneOfItsOwn) {
+  EXPECT_THROW(db->WrapWithSavepoint([&] {
+    db->DeleteDoc(2, false);
+    throw EAbort(QStringLiteral("stop"));
+  }),
+               EAbort);
+  EXPECT_FALSE(db->IsInTransaction());
+  EXPECT_EQ(docCountOutside(), 1);
+  db->WrapWithSavepoint([&] { db->DeleteDoc(2, false); });
+  EXPECT_FALSE(db->IsInTransaction());
+  EXPECT_EQ(docCountOutside(), 0);
+}
+
+// A row the file was known to hold from a write inside a savepoint that was
+// rolled back no longer vouches for the file: the next save writes it.
+TEST_F(DocsDbTrans, ARowWrittenUnderARolledBackSavepointIsWrittenAgain) {
+  auto wordCountOutside = [&] { return QueryIntOutside(file, QStringLiteral("select WordCount from Docs where DocId = 2")); };
+  const qint64 before = wordCountOutside();
+  db->StartTrans(false);
+  doc->SetWordCount(int(before) + 42);
+  EXPECT_THROW(db->WrapWithSavepoint([&] {
+    db->SaveChildrenNoneTextProperties(root.get(), false);
+    throw EAbort(QStringLiteral("stop"));
+  }),
+               EAbort);
+  db->CommitTrans();
+  EXPECT_EQ(wordCountOutside(), before);
+  db->SaveChildrenNoneTextProperties(root.get(), false);
+  EXPECT_EQ(wordCountOutside(), before + 42);
+}
+
 TEST_F(DocsDbTrans, ARaisingProcedureOutsideATransactionLeavesNoTrace) {
   EXPECT_THROW(db->WrapWithTransaction([&] {
     db->DeleteDoc(2, false);
