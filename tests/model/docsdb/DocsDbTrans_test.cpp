@@ -24,6 +24,14 @@ protected:
       db->CloseDatabase();
     }
   }
+  // Runs aWrites under a savepoint that then fails.
+  void failInSavepoint(const std::function<void()>& aWrites) {
+    EXPECT_THROW(db->WrapWithSavepoint([&] {
+      aWrites();
+      throw EAbort(QStringLiteral("stop"));
+    }),
+                 EAbort);
+  }
   qint64 docCountOutside() { return QueryIntOutside(file, QStringLiteral("select count(*) from Docs")); }
   QString titleOutside() {
     TSqlDbConnection c(file);
@@ -82,11 +90,7 @@ TEST_F(DocsDbTrans, ASavepointInsideAnOpenTransactionUndoesOnlyItsOwnWrites) {
   db->StartTrans(false);
   TQnDoc* second = AddDoc(root.get(), 3, QStringLiteral("Second"));
   db->SaveNewDoc(second, nullptr, false, nullptr, -1);
-  EXPECT_THROW(db->WrapWithSavepoint([&] {
-    db->DeleteDoc(2, false);
-    throw EAbort(QStringLiteral("stop"));
-  }),
-               EAbort);
+  failInSavepoint([&] { db->DeleteDoc(2, false); });
   EXPECT_TRUE(db->IsInTransaction()) << "the transaction is the caller's";
   EXPECT_TRUE(db->DocIdExists(2));
   EXPECT_TRUE(db->DocIdExists(3));
@@ -99,11 +103,7 @@ TEST_F(DocsDbTrans, ASavepointInsideAnOpenTransactionUndoesOnlyItsOwnWrites) {
 }
 
 TEST_F(DocsDbTrans, ASavepointOutsideATransactionRunsInOneOfItsOwn) {
-  EXPECT_THROW(db->WrapWithSavepoint([&] {
-    db->DeleteDoc(2, false);
-    throw EAbort(QStringLiteral("stop"));
-  }),
-               EAbort);
+  failInSavepoint([&] { db->DeleteDoc(2, false); });
   EXPECT_FALSE(db->IsInTransaction());
   EXPECT_EQ(docCountOutside(), 1);
   db->WrapWithSavepoint([&] { db->DeleteDoc(2, false); });
@@ -118,11 +118,7 @@ TEST_F(DocsDbTrans, ARowWrittenUnderARolledBackSavepointIsWrittenAgain) {
   const qint64 before = wordCountOutside();
   db->StartTrans(false);
   doc->SetWordCount(int(before) + 42);
-  EXPECT_THROW(db->WrapWithSavepoint([&] {
-    db->SaveChildrenNoneTextProperties(root.get(), false);
-    throw EAbort(QStringLiteral("stop"));
-  }),
-               EAbort);
+  failInSavepoint([&] { db->SaveChildrenNoneTextProperties(root.get(), false); });
   db->CommitTrans();
   EXPECT_EQ(wordCountOutside(), before);
   db->SaveChildrenNoneTextProperties(root.get(), false);
