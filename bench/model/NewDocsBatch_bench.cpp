@@ -12,6 +12,8 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -28,7 +30,8 @@ QByteArray content(int aSeed) {
   return bytes;
 }
 
-void BM_NewDocsBatch(benchmark::State& state) {
+// Ours: the documents of one round under a new folder, made by aMake.
+void run(benchmark::State& state, const std::function<void(TQnProject*, TQnDoc*, const std::vector<QByteArray>&)>& aMake) {
   const int docs = int(state.range(0));
   QTemporaryDir dir;
   const QString prjFile = dir.filePath(QStringLiteral("batch.qnprj"));
@@ -39,31 +42,54 @@ void BM_NewDocsBatch(benchmark::State& state) {
   }
   std::vector<QByteArray> blobs;
   for (int i = 0; i < docs; ++i) blobs.push_back(content(i));
-
   modelbench::TBareBlobFile bare(dir.filePath(QStringLiteral("bare.db")));
-
   modelbench::TOpenProject project(prjFile);
   TQnProject* prj = project.Prj.get();
   TQnDoc* drafts = prj->RootDoc()->FindChildByType(TQnDocType::dtDraftsFolder, false);
   wordbench::Paired(
-      state,
-      [&] { bare.Insert(blobs); },
-      [&] {
-        TQnDoc* folder = op.AddNewMainDoc(prj, drafts, drafts->GetLastChild(), true, nullptr);
-        TQnNewDocsBatch batch(prj, nullptr);
-        TQnDoc* prev = nullptr;
-        for (int i = 0; i < docs; ++i) {
-          auto doc = std::make_unique<TQnDoc>(prj->RootDoc());
-          doc->SetTitle(QStringLiteral("Part %1").arg(i));
-          doc->SetExt(QStringLiteral(".docx"));
-          prev = batch.Add(std::move(doc), folder, prev,
-                           [&](TQnDoc*, QBuffer* aContent) { aContent->setData(blobs[size_t(i)]); });
-        }
-        batch.Commit();
-      });
+      state, [&] { bare.Insert(blobs); },
+      [&] { aMake(prj, op.AddNewMainDoc(prj, drafts, drafts->GetLastChild(), true, nullptr), blobs); });
   state.counters["docs"] = docs;
   state.counters["ms_per_doc"] = state.counters["ours_ms"] / docs;
 }
+
+std::unique_ptr<TQnDoc> newDoc(TQnProject* aPrj, size_t aIdx) {
+  auto doc = std::make_unique<TQnDoc>(aPrj->RootDoc());
+  doc->SetTitle(QStringLiteral("Part %1").arg(aIdx));
+  doc->SetExt(QStringLiteral(".docx"));
+  return doc;
+}
+
+void BM_NewDocsBatch(benchmark::State& state) {
+  run(state, [](TQnProject* aPrj, TQnDoc* aFolder, const std::vector<QByteArray>& aBlobs) {
+    TQnNewDocsBatch batch(aPrj, nullptr);
+    TQnDoc* prev = nullptr;
+    for (size_t i = 0; i < aBlobs.size(); ++i)
+      prev = batch.Add(newDoc(aPrj, i), aFolder, prev,
+                       [&](TQnDoc*, QBuffer* aContent) { aContent->setData(aBlobs[i]); });
+    batch.Commit();
+  });
+}
 BENCHMARK(BM_NewDocsBatch)->Arg(50)->Arg(200)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same documents saved one at a time, each in a transaction of its own
+// (its id, then its rows): what a split did before it used a batch.
+void BM_NewDocsOneByOne(benchmark::State& state) {
+  run(state, [](TQnProject* aPrj, TQnDoc* aFolder, const std::vector<QByteArray>& aBlobs) {
+    TQnDoc* prev = nullptr;
+    for (size_t i = 0; i < aBlobs.size(); ++i) {
+      TQnDoc* doc = newDoc(aPrj, i).release();
+      doc->SetDocId(aPrj->Db()->GetNewDocId());
+      aFolder->AddChild(doc, prev);
+      TQnDocContentDict content(false, true);
+      auto stream = std::make_unique<QBuffer>();
+      stream->setData(aBlobs[i]);
+      content.AddOrSetValue(doc, stream.release());
+      TQnProjectOperator().SaveNewDoc(nullptr, aPrj, doc, &content, nullptr, true);
+      prev = doc;
+    }
+  });
+}
+BENCHMARK(BM_NewDocsOneByOne)->Arg(50)->Arg(200)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
