@@ -1,12 +1,10 @@
 #include "BaseSplitMsWordImporterU.h"
 
-#include "DocsDbU.h"
 #include "QnAppServicesU.h"
 #include "QnDocListU.h"
 #include "QnDocU.h"
 #include "QnNewDocsBatchU.h"
 #include "QnProgressSinkU.h"
-#include "QnProjectOperatorU.h"
 #include "QnProjectU.h"
 #include "SysUtilsU.h"
 #include "WordHelperU.h"

@@ -5,7 +5,8 @@
 // TBaseSplitMsWordImporter does the splitting: it opens the source hidden and
 // read-only, finds the outermost outline level, parses the paragraphs into a
 // tree of TSplitInfo and creates one document per part under the chosen
-// place, through the project operator (which tells the observers). How one
+// place, all in one batch of the project file (TQnNewDocsBatch: one commit;
+// the observers hear of the parts after it). How one
 // part's Word file is made is its single virtual step,
 // SaveSplitContentToStream (TWordAddinSplitMsWordImporter makes it with
 // Word). An importer serves one Import: create, Import, free. Everything runs
