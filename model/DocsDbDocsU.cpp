@@ -12,6 +12,8 @@
 #include "ZuLogger.h"
 #include "ZuMormotUtils.h"
 
+#include <QBuffer>
+
 #include <vector>
 
 namespace {
@@ -59,12 +61,22 @@ const TDocsDbStoredRow* TDocsDb::knownRow(const TQnDoc* aDoc) const {
   return state;
 }
 
-void TDocsDb::writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert) {
+void TDocsDb::writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert, const QByteArray* aContent) {
   const TDocsDbRow row = rowOf(aDoc, aParentId);
-  auto stmt = FProps->MainConnection().Prepare(aInsert ? TDocsDbRow::InsertSql() : TDocsDbRow::UpdateSql());
+  TSqlDbConnection& c = FProps->MainConnection();
+  if (aContent && aContent->size() > c.MaxValueLength()) raiseTooLarge(aContent->size(), c.MaxValueLength());
+  auto stmt = c.Prepare(aContent  ? TDocsDbRow::InsertWithContentSql()
+                        : aInsert ? TDocsDbRow::InsertSql()
+                                  : TDocsDbRow::UpdateSql());
   row.Bind(*stmt);
   stmt->BindInt64(TDocsDbRow::cColumnCount + 1, aDoc->DocId());
+  // Empty content is an empty blob, not NULL: the document has content.
+  if (aContent)
+    stmt->BindBlobRef(TDocsDbRow::cColumnCount + 2, aContent->isEmpty() ? "" : aContent->constData(), aContent->size());
   stmt->StepCode();
+  // The whole row must fit SQLite's limit, not only the content.
+  if (aContent && stmt->LastStepReturnedValue() == SqliteCode::TooBig)
+    raiseTooLarge(aContent->size(), c.MaxValueLength());
   if (!IsLastStepOk(*stmt)) RaiseUnexpectedStepCode(*stmt, SqliteCode::Done);
   rememberRow(aDoc, row);
 }
@@ -164,10 +176,17 @@ void TDocsDb::SaveNewDoc(TQnDoc* aDoc, TQnDocContentDict* aDocContentDict, bool 
     if (DocIdExists(aDoc->DocId()))
       throw Exception(Format(QStringLiteral("Document ID already exists: %d: %s"),
                              {aDoc->DocId(), aDoc->TitleAndExt()}));
-    writeDocRow(aDoc, aParentId, true);
+    // Content in memory goes into the new row itself: one write of the row
+    // instead of an insert and an update that rewrites it.
+    QBuffer* content = aDocContentDict ? aDocContentDict->TryGetValue(aDoc) : nullptr;
+    if (content) {
+      const QByteArray bytes = content->data();  // shared, not copied
+      if (content->isOpen()) content->seek(0);
+      writeDocRow(aDoc, aParentId, true, &bytes);
+    } else {
+      writeDocRow(aDoc, aParentId, true);
+    }
     SaveDocTextProperties(aDoc, true);
-    if (aDocContentDict)
-      if (QBuffer* content = aDocContentDict->TryGetValue(aDoc)) SaveDocContentFromStream(aDoc->DocId(), *content);
   }
   if (aSaveChildren)
     for (TQnDoc* child = aDoc->FirstChild(); child; child = child->NextSibling())

@@ -17,9 +17,10 @@ void TDocsDbContentIndex::IndexContent(TSqlDbConnection& aConnection, const QStr
   if (contentId != -1) {
     ExecChecked(aConnection, QStringLiteral("update ContentFts set Content =? where rowid = ?"), {aContent, contentId});
   } else {
-    contentId = SelectInt64(aConnection, QStringLiteral("select IfNull(Max(RowId), 0) + 1 from ContentFts"));
-    ExecChecked(aConnection, QStringLiteral("insert into ContentFts(Content, rowid) values (?,?)"),
-                {aContent, contentId});
+    // The table numbers the new row itself, one above its highest (what
+    // Max(RowId) + 1 would give, without reading every row to find it).
+    ExecChecked(aConnection, QStringLiteral("insert into ContentFts(Content) values (?)"), {aContent});
+    contentId = aConnection.LastInsertRowId();
   }
   if (contentId == -1) throw Exception(QStringLiteral("Error saving content in FullTextIndexContent"));
   ExecChecked(aConnection, QStringLiteral("replace into DocFtsIds(DocId, ContentId, PageNum) values (?,?,?)"),

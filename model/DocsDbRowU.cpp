@@ -75,14 +75,15 @@ bool sameText(const QString& a, const QString& b) {
   return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-QString makeSql(bool aInsert) {
+QString makeSql(bool aInsert, bool aWithContent = false) {
   QStringList parts;
   for (const TColumn& c : cColumns)
     parts << (aInsert ? QString::fromLatin1(c.Name) : QString::fromLatin1(c.Name) + QStringLiteral("=?"));
   if (!aInsert) return QStringLiteral("update Docs set ") + parts.join(QLatin1Char(',')) + QStringLiteral(" where DocId=?");
   QStringList marks;
-  for (int i = 0; i <= TDocsDbRow::cColumnCount; ++i) marks << QStringLiteral("?");
-  return QStringLiteral("insert into Docs (") + parts.join(QLatin1Char(',')) + QStringLiteral(",DocId) values (") +
+  for (int i = 0; i <= TDocsDbRow::cColumnCount + (aWithContent ? 1 : 0); ++i) marks << QStringLiteral("?");
+  return QStringLiteral("insert into Docs (") + parts.join(QLatin1Char(',')) +
+         (aWithContent ? QStringLiteral(",DocId,Content) values (") : QStringLiteral(",DocId) values (")) +
          marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
@@ -90,6 +91,11 @@ QString makeSql(bool aInsert) {
 
 const QString& TDocsDbRow::InsertSql() {
   static const QString sql = makeSql(true);
+  return sql;
+}
+
+const QString& TDocsDbRow::InsertWithContentSql() {
+  static const QString sql = makeSql(true, true);
   return sql;
 }
 

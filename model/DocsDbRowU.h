@@ -20,6 +20,8 @@ public:
   // "insert into Docs (<columns>,DocId) values (?,..)" and "update Docs set
   // <column>=?,.. where DocId=?": the row values bind to 1..37, DocId to 38.
   static const QString& InsertSql();
+  // The insert with the content too, bound to 39 (after DocId).
+  static const QString& InsertWithContentSql();
   static const QString& UpdateSql();
   // The column names in bind order, comma-separated, each prefixed with
   // aTable and a dot when aTable is not empty.

@@ -328,6 +328,36 @@ void TDocsDb::WrapWithTransaction(const std::function<void()>& aProc) {
   CommitTrans();
 }
 
+void TDocsDb::WrapWithSavepoint(const std::function<void()>& aProc) {
+  if (!IsInTransaction()) {
+    WrapWithTransaction(aProc);
+    return;
+  }
+  TSqlDbConnection& c = FProps->MainConnection();
+  c.StartSavepoint();
+  // What cannot be undone by itself is undone with the whole transaction:
+  // nothing of aProc may stay.
+  auto undo = [&c]() noexcept {
+    try {
+      c.RollbackSavepoint();
+    } catch (...) {
+      c.RollbackNoThrow();
+    }
+  };
+  try {
+    aProc();
+  } catch (...) {
+    undo();
+    throw;
+  }
+  try {
+    c.ReleaseSavepoint();
+  } catch (...) {
+    undo();
+    throw;
+  }
+}
+
 // ---------------------------------------------------------------- ids
 
 qint64 TDocsDb::GetNewDocId() {
@@ -344,7 +374,8 @@ qint64 TDocsDb::GetNewDocId() {
                        "AllocatedDocIds)"),
         {FHighestIdHandedOut + 1});
     if (inserted != 1) throw EUnexpectedUpdateCount(QStringLiteral("GetNewDocId.cUpdateIdSql failed!"));
-    id = SelectInt64(c, QStringLiteral("select IfNull(Max(Id), 0) from AllocatedDocIds"));
+    // The row is above every other, so it is the highest: Max(Id) read back.
+    id = c.LastInsertRowId();
   });
   FHighestIdHandedOut = std::max(FHighestIdHandedOut, id);
   return id;

@@ -79,6 +79,7 @@ public:
   void RollbackTrans() override;
   bool IsInTransaction() override;
   void WrapWithTransaction(const std::function<void()>& aProc) override;
+  void WrapWithSavepoint(const std::function<void()>& aProc) override;
   // A COMMIT failed and SQLite still holds that transaction open.
   bool HasPendingTransaction() const;
 
@@ -207,7 +208,9 @@ private:
   static void commitOn(TSqlDbConnection& aConnection, const QString& aFileName);
 
   // Documents.
-  void writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert);
+  // Inserts or updates aDoc's row; an insert with aContent stores that as
+  // the content in the same statement.
+  void writeDocRow(TQnDoc* aDoc, qint64 aParentId, bool aInsert, const QByteArray* aContent = nullptr);
   // The values a save writes for the node (raises for a node without id).
   TDocsDbRow rowOf(const TQnDoc* aDoc, qint64 aParentId) const;
   qint64 parentIdFor(const TQnDoc* aDoc, qint64 aParentId) const;

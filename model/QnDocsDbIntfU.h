@@ -130,6 +130,12 @@ public:
   /* 77 */ virtual void WrapWithTransaction(const std::function<void()>& aProc) = 0;
   /* 78 */ virtual bool FullTextIndexContent(const QString& aContent, qint32 aPageNum, qint64 aDocId) = 0;
 
+  // Beyond the slots: runs aProc so that none of its writes stay when it
+  // raises. Inside an open transaction it runs under a savepoint, undone on
+  // an exception while the transaction stays open (unless the file could
+  // only undo the whole transaction, which then ends); otherwise it runs as
+  // WrapWithTransaction runs it. The exception propagates.
+  virtual void WrapWithSavepoint(const std::function<void()>& aProc) { WrapWithTransaction(aProc); }
   // Beyond the slots: how many documents the last ReadChildDocs could not
   // reach from the root and placed in the Inbox (0 for a sound file).
   virtual qint32 LastReadRecoveredCount() const { return 0; }

@@ -193,10 +193,7 @@ bool TQnProjectOperator::CopyDoc(TQnSender aSender, TQnProject* aPrj, TQnDoc* aS
     FreeDetachedSubtree(aPrj, copy);
     throw;
   }
-  ForEachObserver(aPrj, false, aSender, [&](IQnProjectObserver& o) {
-    o.AfterNewDocInserted(aSender, copy);
-    return true;
-  });
+  InformAllObserversNewDocInserted(aSender, aPrj, copy);
   return true;
 }
 

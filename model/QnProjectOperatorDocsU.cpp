@@ -74,12 +74,15 @@ bool TQnProjectOperator::SaveNewDoc(TQnSender aSender, TQnProject* aPrj, TQnDoc*
   IDocsDb& db = DbOf(aPrj, aDb);
   db.WrapWithTransaction([&] { db.SaveNewDoc(aDoc, aDocContentDict, true, aPrj, -1); });
   aPrj->SetContentModifiedInThisSession(true);
-  if (aInformObservers)
-    ForEachObserver(aPrj, false, aSender, [&](IQnProjectObserver& o) {
-      o.AfterNewDocInserted(aSender, aDoc);
-      return true;
-    });
+  if (aInformObservers) InformAllObserversNewDocInserted(aSender, aPrj, aDoc);
   return true;
+}
+
+void TQnProjectOperator::InformAllObserversNewDocInserted(TQnSender aSender, TQnProject* aPrj, TQnDoc* aDoc) {
+  ForEachObserver(aPrj, false, aSender, [&](IQnProjectObserver& o) {
+    o.AfterNewDocInserted(aSender, aDoc);
+    return true;
+  });
 }
 
 bool TQnProjectOperator::AddDocToInbox(TQnProject* aPrj, TQnDoc* aDoc) {

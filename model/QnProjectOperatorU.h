@@ -114,6 +114,12 @@ public:
   // aInformObservers, AfterNewDocInserted to every observer but aSender.
   bool SaveNewDoc(TQnSender aSender, TQnProject* aPrj, TQnDoc* aDoc, TQnDocContentDict* aDocContentDict,
                   IDocsDb* aDb, bool aInformObservers);
+  // AfterNewDocInserted(aSender, aDoc) to every observer but aSender, in
+  // registration order.
+  void InformAllObserversNewDocInserted(TQnSender aSender, TQnProject* aPrj, TQnDoc* aDoc);
+  // Unlinks a subtree from the tree and frees it, clearing the project's
+  // pointers into it first (for nodes the file does not hold).
+  static void FreeDetachedSubtree(TQnProject* aPrj, TQnDoc* aDoc);
   // Appends aDoc to the Inbox and saves it; AfterInboxUpdated to every
   // observer. On a failure (false) aDoc is unlinked and freed: the caller
   // must not use it afterwards.
@@ -220,9 +226,6 @@ private:
   static void ForEachObserver(TQnProject* aPrj, bool aBackwards, TQnSender aSkip,
                               const std::function<bool(IQnProjectObserver&)>& aCall);
   static IDocsDb& DbOf(TQnProject* aPrj, IDocsDb* aDb = nullptr);
-  // Unlinks a subtree from the tree and frees it, clearing the project's
-  // pointers into it first.
-  static void FreeDetachedSubtree(TQnProject* aPrj, TQnDoc* aDoc);
   // Clears the project's last selected / top-most document when it is
   // aParent's descendant (or aParent itself with aIncludeSelf).
   static void ForgetDocsBelow(TQnProject* aPrj, TQnDoc* aParent, bool aIncludeSelf);

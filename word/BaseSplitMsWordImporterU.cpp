@@ -1,11 +1,10 @@
 #include "BaseSplitMsWordImporterU.h"
 
-#include "DocsDbU.h"
 #include "QnAppServicesU.h"
 #include "QnDocListU.h"
 #include "QnDocU.h"
+#include "QnNewDocsBatchU.h"
 #include "QnProgressSinkU.h"
-#include "QnProjectOperatorU.h"
 #include "QnProjectU.h"
 #include "SysUtilsU.h"
 #include "WordHelperU.h"
@@ -30,17 +29,6 @@ void ShowProgress(IQnProgressSink* aSink, const QString& aText) {
 
 void ShowStep(IQnProgressSink* aSink, const char* aName) {
   ShowProgress(aSink, ProgressText(aName) + QStringLiteral("..."));
-}
-
-// The document has its row in the project file; when that cannot be told,
-// it is taken to have one (a node kept without a row is redone by the next
-// save; a node freed under an observer's pointer is not).
-bool IsDocInFile(TQnProject* aPrj, TQnDoc* aDoc) {
-  try {
-    return aPrj->Db()->DocIdExists(aDoc->DocId());
-  } catch (const std::exception&) {
-    return true;
-  }
 }
 
 // The number of parts below aNode, at every depth.
@@ -99,7 +87,15 @@ bool TBaseSplitMsWordImporter::Import(const QString& aSrcFile, TQnDoc* aDestPare
   ParseOutlineStruct(&root, level, idx, paras, aWaitDlg);
   if (!root.HasChildren()) return false;
   int counter = 1;
-  CreateDocs(FDestParent, FInsertAfterSibling, aWaitDlg, counter, CountParts(&root), &root, paras);
+  // The parts go to the file in one transaction, one commit for them all;
+  // a part that fails leaves nothing of itself, and those before it stay.
+  TQnNewDocsBatch batch(FPrj, nullptr);
+  try {
+    CreateDocs(batch, FDestParent, FInsertAfterSibling, aWaitDlg, counter, CountParts(&root), &root, paras);
+  } catch (...) {
+    batch.CommitAndRethrow(std::current_exception());
+  }
+  batch.Commit();
   return true;
 }
 
@@ -140,46 +136,33 @@ bool TBaseSplitMsWordImporter::ParseOutlineStruct(TSplitInfo* aParent, int aLeve
   return aParent->HasChildren();
 }
 
-void TBaseSplitMsWordImporter::CreateDocs(TQnDoc* aParentDoc, TQnDoc* aPrevSibling, IQnProgressSink* aWaitDlg,
-                                          int& aCounter, int aTotal, TSplitInfo* aNode, const ParagraphsPtr& aParas) {
+void TBaseSplitMsWordImporter::CreateDocs(TQnNewDocsBatch& aBatch, TQnDoc* aParentDoc, TQnDoc* aPrevSibling,
+                                          IQnProgressSink* aWaitDlg, int& aCounter, int aTotal, TSplitInfo* aNode,
+                                          const ParagraphsPtr& aParas) {
   if (!aNode->HasChildren()) return;
   TQnDoc* prev = aPrevSibling;
   for (int i = 0; i < aNode->Children()->Count(); ++i) {
     TSplitInfo* part = aNode->Child(i);
     ShowProgress(aWaitDlg, FormatUTF8(ProgressText("lngSplittingXOfYFiles"), {aCounter, aTotal}));
-    TQnDoc* doc = CreateDoc(aParentDoc, prev, part, aParas);
+    TQnDoc* doc = CreateDoc(aBatch, aParentDoc, prev, part, aParas);
     ++aCounter;
-    CreateDocs(doc, nullptr, aWaitDlg, aCounter, aTotal, part, aParas);
+    CreateDocs(aBatch, doc, nullptr, aWaitDlg, aCounter, aTotal, part, aParas);
     prev = doc;
   }
 }
 
-TQnDoc* TBaseSplitMsWordImporter::CreateDoc(TQnDoc* aParentDoc, TQnDoc* aPrevSibling, TSplitInfo* aPart,
-                                            const ParagraphsPtr& aParas) {
-  TQnDoc* doc = nullptr;
+TQnDoc* TBaseSplitMsWordImporter::CreateDoc(TQnNewDocsBatch& aBatch, TQnDoc* aParentDoc, TQnDoc* aPrevSibling,
+                                            TSplitInfo* aPart, const ParagraphsPtr& aParas) {
   try {
     auto made = std::make_unique<TQnDoc>(FPrj->RootDoc());
     made->SetDocType(TQnDocType::dtNormal);
-    made->SetDocId(FPrj->Db()->GetNewDocId());
     made->SetTitle(aPart->FileName);
     made->SetExt(aPart->FileExt);
-    doc = made.get();
-    aParentDoc->AddChild(made.release(), aPrevSibling);
-
-    TQnDocContentDict content(false, true);
-    auto stream = std::make_unique<QBuffer>();
-    SaveSplitContentToStream(aPart, aParas, stream.get(), doc);
-    content.AddOrSetValue(doc, stream.release());
-    TQnProjectOperator().SaveNewDoc(nullptr, FPrj, doc, &content, nullptr, true);
-    return doc;
+    return aBatch.Add(std::move(made), aParentDoc, aPrevSibling, [&](TQnDoc* aDoc, QBuffer* aContent) {
+      SaveSplitContentToStream(aPart, aParas, aContent, aDoc);
+    });
   } catch (...) {
-    // A part the project file does not hold must not stay in the outline.
-    // One it holds stays (an observer told of it may have failed): the
-    // observers that were told may keep pointers to it.
-    if (doc && !IsDocInFile(FPrj, doc)) {
-      doc->ExtractFromTree();
-      delete doc;
-    }
+    // Nothing of the part is left in the file or the outline.
     const QString suffix = QStringLiteral(": File Name: ") + aPart->FileName;
     try {
       throw;

@@ -5,7 +5,8 @@
 // TBaseSplitMsWordImporter does the splitting: it opens the source hidden and
 // read-only, finds the outermost outline level, parses the paragraphs into a
 // tree of TSplitInfo and creates one document per part under the chosen
-// place, through the project operator (which tells the observers). How one
+// place, all in one batch of the project file (TQnNewDocsBatch: one commit;
+// the observers hear of the parts after it). How one
 // part's Word file is made is its single virtual step,
 // SaveSplitContentToStream (TWordAddinSplitMsWordImporter makes it with
 // Word). An importer serves one Import: create, Import, free. Everything runs
@@ -24,6 +25,7 @@ class QBuffer;
 class TAppContext;
 class TQnDoc;
 class TQnProject;
+class TQnNewDocsBatch;
 
 // One part of a split: the paragraphs FContentParaStart..FContentParaEnd of
 // the source (1-based; both -1 until parsed). Its children are the parts
@@ -85,10 +87,12 @@ private:
                           IQnProgressSink* aWaitDlg);
   // Makes the documents of aNode's parts under aParentDoc, the first after
   // aPrevSibling, counting them in aCounter (of aTotal).
-  void CreateDocs(TQnDoc* aParentDoc, TQnDoc* aPrevSibling, IQnProgressSink* aWaitDlg, int& aCounter, int aTotal,
-                  TSplitInfo* aNode, const word::ParagraphsPtr& aParas);
-  // One part's document, linked after aPrevSibling and saved with its content.
-  TQnDoc* CreateDoc(TQnDoc* aParentDoc, TQnDoc* aPrevSibling, TSplitInfo* aPart, const word::ParagraphsPtr& aParas);
+  void CreateDocs(TQnNewDocsBatch& aBatch, TQnDoc* aParentDoc, TQnDoc* aPrevSibling, IQnProgressSink* aWaitDlg,
+                  int& aCounter, int aTotal, TSplitInfo* aNode, const word::ParagraphsPtr& aParas);
+  // One part's document, linked after aPrevSibling and saved with its
+  // content in aBatch.
+  TQnDoc* CreateDoc(TQnNewDocsBatch& aBatch, TQnDoc* aParentDoc, TQnDoc* aPrevSibling, TSplitInfo* aPart,
+                    const word::ParagraphsPtr& aParas);
 
   TAppContext* FAppCtx;
   word::ApplicationPtr FWordApp;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace modelbench {
 
@@ -78,6 +79,28 @@ inline void MakeScenesProject(const QString& aFile, TQnDocType aParentType, int 
   }
   db->CloseDatabase();
 }
+
+// The bare floor of storing documents: a plain table of blobs in a file of
+// its own with the project file's settings (write-ahead log, synchronous
+// FULL); Insert stores blobs in one transaction, one commit.
+class TBareBlobFile {
+public:
+  explicit TBareBlobFile(const QString& aFile) : FDb(aFile) {
+    FDb.Connect();
+    FDb.SetJournalMode(TSqlJournalMode::Wal);
+    FDb.SetSynchronous(TSqlSynchronous::Full);
+    FDb.ExecuteScript(QStringLiteral("create table if not exists T (Id integer primary key, Content blob)"));
+  }
+  void Insert(const std::vector<QByteArray>& aBlobs) {
+    FDb.StartTransaction(true);
+    for (const QByteArray& blob : aBlobs)
+      FDb.ExecuteNoResult(QStringLiteral("insert into T (Content) values (?)"), {blob});
+    FDb.Commit();
+  }
+
+private:
+  TSqlDbConnection FDb;
+};
 
 // Seconds per round of each measured path, by key.
 inline std::map<std::string, double>& Seconds() {

@@ -4,6 +4,10 @@
 // 3x the open and save, and about the same time per part at every size.
 // The counters also give the parts' stored bytes against the source's (a
 // part carries only the pictures it shows) and the parts holding a picture.
+// A second floor, bare_floor_ms, is the least the whole task could cost:
+// the open and save plus storing the parts' bytes in a bare SQLite file
+// with the project file's settings in one commit (bare_db_ms, timed after
+// the rounds); bare_ratio is ours against it.
 // The argument is the number of headings. Small sizes by default;
 // QN_BENCH_FULL=1 for the full manuscript (6,000 body paragraphs, about 500
 // pages, at 50, 200 and 800 headings).
@@ -12,6 +16,7 @@
 #include "../word/WordBenchManuscript.h"
 
 #include "SQLite3DbU.h"
+#include "SQLite3StatementU.h"
 #include "WordAddinSplitMsWordImporterU.h"
 #include "ZuMormotUtils.h"
 
@@ -75,6 +80,20 @@ void BM_SplitImport(benchmark::State& state) {
   state.counters["parts_with_picture"] = double(SelectInt64(
       db, QStringLiteral("select count(*) from Docs where DocId > ? and instr(Content, cast('word/media/' as blob)) > 0"),
       {lastFolderId}));
+
+  std::vector<QByteArray> blobs;
+  {
+    auto rows = db.Prepare(QStringLiteral("select Content from Docs where DocId > ? order by DocId"));
+    rows->BindAll({lastFolderId});
+    while (rows->Step()) blobs.push_back(rows->ColumnBlob(0));
+  }
+  modelbench::TBareBlobFile bare(QDir(wordbench::Folder().path()).filePath(QStringLiteral("bare-%1.db").arg(headings)));
+  std::vector<double> bareMs;
+  for (int i = 0; i < 3; ++i) bareMs.push_back(wordbench::Time([&] { bare.Insert(blobs); }).wallMs);
+  const double bareFloor = state.counters["floor_ms"] + wordbench::Median(bareMs);
+  state.counters["bare_db_ms"] = wordbench::Median(bareMs);
+  state.counters["bare_floor_ms"] = bareFloor;
+  state.counters["bare_ratio"] = bareFloor > 0 ? state.counters["ours_ms"] / bareFloor : 0;
 }
 
 BENCHMARK(BM_SplitImport)

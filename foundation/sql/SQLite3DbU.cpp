@@ -65,12 +65,75 @@ std::atomic<quint64> gLastConnectionId{0};
 
 void TSqlDbConnection::rollbackHook(void* self) { static_cast<TSqlDbConnection*>(self)->noteRollback(); }
 
+void TSqlDbConnection::markRolledBack(quint64 serial) {
+  const auto at = std::lower_bound(FRolledBack.begin(), FRolledBack.end(), serial);
+  if (at == FRolledBack.end() || *at != serial) FRolledBack.insert(at, serial);
+}
+
 void TSqlDbConnection::noteRollback() {
-  if (FRolledBack.empty() || FRolledBack.back() != FTxnSerial) FRolledBack.push_back(FTxnSerial);
+  // The whole transaction went, with every savepoint in it: its own serial
+  // is the one they all lead to.
+  if (!FSavepoints.empty()) FTxnSerial = FSavepoints.front();
+  FSavepoints.clear();
+  markRolledBack(FTxnSerial);
 }
 
 bool TSqlDbConnection::IsRolledBack(quint64 serial) const {
-  return std::binary_search(FRolledBack.begin(), FRolledBack.end(), serial);
+  for (;;) {
+    if (std::binary_search(FRolledBack.begin(), FRolledBack.end(), serial)) return true;
+    const auto enclosing = FEnclosing.constFind(serial);
+    if (enclosing == FEnclosing.cend()) return false;
+    serial = *enclosing;
+  }
+}
+
+void TSqlDbConnection::dropEndedSavepoints() {
+  if (FSavepoints.empty() || InTransaction()) return;
+  // Ended by a COMMIT: what they wrote is the transaction's.
+  FTxnSerial = FSavepoints.front();
+  FSavepoints.clear();
+}
+
+int TSqlDbConnection::SavepointDepth() const { return InTransaction() ? int(FSavepoints.size()) : 0; }
+
+QByteArray TSqlDbConnection::savepointSql(const char* verb) const {
+  // The names are the layer's own: "qn_sp" and the depth.
+  return QByteArray(verb) + " qn_sp" + QByteArray::number(qsizetype(FSavepoints.size()));
+}
+
+void TSqlDbConnection::StartSavepoint() {
+  dropEndedSavepoints();
+  if (!InTransaction())
+    throw ESQLite3Exception(Format(QStringLiteral("A savepoint on %s needs an open transaction"), {FFileName}));
+  FSavepoints.push_back(FTxnSerial);
+  const int rc = sqlite3_exec(FDb, savepointSql("SAVEPOINT").constData(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    FSavepoints.pop_back();
+    Check(rc, QStringLiteral("SAVEPOINT"));
+  }
+  FTxnSerial = ++FLastSerial;
+  FEnclosing.insert(FTxnSerial, FSavepoints.back());
+}
+
+void TSqlDbConnection::ReleaseSavepoint() {
+  dropEndedSavepoints();
+  if (FSavepoints.empty())
+    throw ESQLite3Exception(Format(QStringLiteral("No savepoint is open on %s"), {FFileName}));
+  Check(sqlite3_exec(FDb, savepointSql("RELEASE").constData(), nullptr, nullptr, nullptr), QStringLiteral("RELEASE"));
+  FTxnSerial = FSavepoints.back();
+  FSavepoints.pop_back();
+}
+
+void TSqlDbConnection::RollbackSavepoint() {
+  dropEndedSavepoints();
+  if (FSavepoints.empty()) return;
+  Check(sqlite3_exec(FDb, savepointSql("ROLLBACK TO").constData(), nullptr, nullptr, nullptr),
+        QStringLiteral("ROLLBACK TO"));
+  markRolledBack(FTxnSerial);
+  // Rolled back to, a savepoint stays open; it is ended here.
+  Check(sqlite3_exec(FDb, savepointSql("RELEASE").constData(), nullptr, nullptr, nullptr), QStringLiteral("RELEASE"));
+  FTxnSerial = FSavepoints.back();
+  FSavepoints.pop_back();
 }
 
 qint64 TSqlDbConnection::TotalChanges() const { return FDb ? sqlite3_total_changes64(FDb) : 0; }
@@ -177,7 +240,10 @@ int TSqlDbConnection::TryStartTransaction(bool immediate) {
   if (immediate) sqlite3_busy_handler(FDb, nullptr, nullptr);
   const int rc = sqlite3_exec(FDb, immediate ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
   if (immediate) SetBusyTimeout(FBusyTimeoutMs);
-  if (rc == SQLITE_OK) ++FTxnSerial;
+  if (rc == SQLITE_OK) {
+    FSavepoints.clear();
+    FTxnSerial = ++FLastSerial;
+  }
   return rc;
 }
 
@@ -185,7 +251,10 @@ void TSqlDbConnection::StartTransaction(bool immediate) {
   Check(TryStartTransaction(immediate), QStringLiteral("BEGIN"));
 }
 
-void TSqlDbConnection::Commit() { ExecuteScript(QStringLiteral("COMMIT")); }
+void TSqlDbConnection::Commit() {
+  ExecuteScript(QStringLiteral("COMMIT"));
+  dropEndedSavepoints();
+}
 
 void TSqlDbConnection::Rollback() { ExecuteScript(QStringLiteral("ROLLBACK")); }
 

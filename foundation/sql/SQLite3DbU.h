@@ -136,6 +136,18 @@ public:
   // Rollback that never raises (used on paths already handling an error).
   void RollbackNoThrow() noexcept;
 
+  // Savepoints nest inside an open transaction (raises when none is open):
+  // a savepoint's writes can be undone without ending the transaction.
+  // ReleaseSavepoint keeps the innermost savepoint's writes as part of the
+  // enclosing one; RollbackSavepoint undoes them and ends the savepoint
+  // (it does nothing once the whole transaction has ended, as SQLite then
+  // dropped every savepoint with it). A COMMIT or ROLLBACK ends all of them.
+  void StartSavepoint();
+  void ReleaseSavepoint();
+  void RollbackSavepoint();
+  // Savepoints open in the current transaction.
+  int SavepointDepth() const;
+
   // Pragmas with typed values; names and values never come from outside.
   void SetBusyTimeout(int ms);
   int BusyTimeout() const { return FBusyTimeoutMs; }
@@ -169,13 +181,14 @@ public:
   // The largest string or blob SQLite accepts on this connection.
   qint64 MaxValueLength() const;
 
-  // Telling whether a write is still in the file. Each transaction begun
-  // through this object gets a new serial; a caller tags what it wrote with
-  // TransactionSerial() and later asks IsRolledBack(tag): true once SQLite
-  // rolled that transaction back (a ROLLBACK, a failure SQLite undid on its
-  // own, a disconnect inside it). Writes outside a transaction share the
-  // serial of the one before, so a rollback may also flag some that were
-  // kept; never the other way round.
+  // Telling whether a write is still in the file. Each transaction and each
+  // savepoint begun through this object gets a new serial; a caller tags
+  // what it wrote with TransactionSerial() and later asks IsRolledBack(tag):
+  // true once SQLite rolled that transaction back (a ROLLBACK, a failure
+  // SQLite undid on its own, a disconnect inside it), or that savepoint or
+  // one it was nested in. Writes outside a transaction share the serial of
+  // the one before, so a rollback may also flag some that were kept; never
+  // the other way round.
   quint64 TransactionSerial() const { return FTxnSerial; }
   bool IsRolledBack(quint64 serial) const;
   // A number no other connection of this process carries, new with every
@@ -222,10 +235,20 @@ private:
   std::function<void(const QString&)> FTracer;
   quint64 FInstanceId = 0;
   quint64 FTxnSerial = 1;
-  std::vector<quint64> FRolledBack;
+  quint64 FLastSerial = 1;
+  std::vector<quint64> FRolledBack;  // ascending
+  // The serials the open savepoints were begun in, outermost first: the
+  // serial of the transaction, then of each savepoint but the innermost.
+  std::vector<quint64> FSavepoints;
+  // A savepoint's serial -> the serial it was begun in.
+  QHash<quint64, quint64> FEnclosing;
   static int busyHandler(void* self, int count);
   static void rollbackHook(void* self);
   void noteRollback();
+  void markRolledBack(quint64 serial);
+  // Forgets the savepoints once SQLite has no transaction open.
+  void dropEndedSavepoints();
+  QByteArray savepointSql(const char* verb) const;
   void applyTracer();
 };
 

@@ -24,6 +24,14 @@ protected:
       db->CloseDatabase();
     }
   }
+  // Runs aWrites under a savepoint that then fails.
+  void failInSavepoint(const std::function<void()>& aWrites) {
+    EXPECT_THROW(db->WrapWithSavepoint([&] {
+      aWrites();
+      throw EAbort(QStringLiteral("stop"));
+    }),
+                 EAbort);
+  }
   qint64 docCountOutside() { return QueryIntOutside(file, QStringLiteral("select count(*) from Docs")); }
   QString titleOutside() {
     TSqlDbConnection c(file);
@@ -76,6 +84,45 @@ TEST_F(DocsDbTrans, WrapInsideAnOpenTransactionNeitherCommitsNorRollsBack) {
   db->RollbackTrans();
   EXPECT_FALSE(db->IsInTransaction());
   EXPECT_TRUE(db->DocIdExists(2));
+}
+
+TEST_F(DocsDbTrans, ASavepointInsideAnOpenTransactionUndoesOnlyItsOwnWrites) {
+  db->StartTrans(false);
+  TQnDoc* second = AddDoc(root.get(), 3, QStringLiteral("Second"));
+  db->SaveNewDoc(second, nullptr, false, nullptr, -1);
+  failInSavepoint([&] { db->DeleteDoc(2, false); });
+  EXPECT_TRUE(db->IsInTransaction()) << "the transaction is the caller's";
+  EXPECT_TRUE(db->DocIdExists(2));
+  EXPECT_TRUE(db->DocIdExists(3));
+  db->WrapWithSavepoint([&] { db->DeleteDoc(2, false); });
+  EXPECT_TRUE(db->IsInTransaction());
+  EXPECT_EQ(docCountOutside(), 1) << "nothing is committed before the caller commits";
+  db->CommitTrans();
+  EXPECT_FALSE(db->DocIdExists(2));
+  EXPECT_TRUE(db->DocIdExists(3));
+}
+
+TEST_F(DocsDbTrans, ASavepointOutsideATransactionRunsInOneOfItsOwn) {
+  failInSavepoint([&] { db->DeleteDoc(2, false); });
+  EXPECT_FALSE(db->IsInTransaction());
+  EXPECT_EQ(docCountOutside(), 1);
+  db->WrapWithSavepoint([&] { db->DeleteDoc(2, false); });
+  EXPECT_FALSE(db->IsInTransaction());
+  EXPECT_EQ(docCountOutside(), 0);
+}
+
+// A row the file was known to hold from a write inside a savepoint that was
+// rolled back no longer vouches for the file: the next save writes it.
+TEST_F(DocsDbTrans, ARowWrittenUnderARolledBackSavepointIsWrittenAgain) {
+  auto wordCountOutside = [&] { return QueryIntOutside(file, QStringLiteral("select WordCount from Docs where DocId = 2")); };
+  const qint64 before = wordCountOutside();
+  db->StartTrans(false);
+  doc->SetWordCount(int(before) + 42);
+  failInSavepoint([&] { db->SaveChildrenNoneTextProperties(root.get(), false); });
+  db->CommitTrans();
+  EXPECT_EQ(wordCountOutside(), before);
+  db->SaveChildrenNoneTextProperties(root.get(), false);
+  EXPECT_EQ(wordCountOutside(), before + 42);
 }
 
 TEST_F(DocsDbTrans, ARaisingProcedureOutsideATransactionLeavesNoTrace) {
