@@ -307,6 +307,10 @@ TEST_F(RestRemoteTest, AnUntrustedHttpsPeerIsRefused) {
   if (!qntest::TTestTlsPeer::OpensslAvailable()) GTEST_SKIP() << "openssl is not installed (scripts/setup.sh installs it)";
   const QString why = peer.Start();
   ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+  // The refusal must come from the handshake, not from the suite's short
+  // idle limit: a slow peer (a sanitizer build, a busy machine) takes longer
+  // than 300 ms to present its certificate.
+  qn::SetDefaultHttpTimeouts({10000, 10000});
   auto client = TZuSqlHttpClient::Class().CreateClientInstanceFromUri(peer.BaseUrl() + "/root");
   ASSERT_TRUE(client->Https());
   QByteArray body;
