@@ -88,6 +88,9 @@ TEST_F(HttpClientTest, AnUntrustedCertificateIsRefused) {
   if (!qntest::TTestTlsPeer::OpensslAvailable()) GTEST_SKIP() << "openssl is not installed (scripts/setup.sh installs it)";
   const QString why = peer.Start();
   ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+  // The handshake must decide, not the fixture's 300 ms idle limit: a slow
+  // peer (a sanitizer build, a busy machine) presents its certificate later.
+  qn::SetDefaultHttpTimeouts({10000, 10000});
   try {
     qn::HttpGet(peer.BaseUrl() + "/");
     ADD_FAILURE() << "an untrusted certificate was accepted";
