@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -264,6 +265,14 @@ bool fsyncPath(const QByteArray& path, int flags) {
   return ::close(fd) == 0 && ok;
 }
 
+// Whether the descriptor's file lives in memory only (tmpfs, ramfs): nothing
+// of it survives a crash, so flushing it to disk has no meaning there.
+bool onRamFileSystem(int fd) {
+  constexpr long kTmpfs = 0x01021994, kRamfs = 0x858458f6;
+  struct statfs fs {};
+  return ::fstatfs(fd, &fs) == 0 && (long(fs.f_type) == kTmpfs || long(fs.f_type) == kRamfs);
+}
+
 mode_t currentUmask() {
   const mode_t m = ::umask(0);
   ::umask(m);
@@ -313,19 +322,20 @@ void ReplaceFileAtomic(const QString& path, const std::function<void(const QStri
     ::fchmod(fd, old.st_mode & 07777);
   else if (!aOwnerOnly)
     ::fchmod(fd, 0666 & ~currentUmask());
+  const bool durable = !onRamFileSystem(fd);
   ::close(fd);
 
   try {
     writer(QFile::decodeName(tmpl));
     // By path: the writer may have put a new file in the temporary's place.
-    if (!fsyncPath(tmpl, O_RDONLY)) raiseIoError("Cannot flush", path, errno);
+    if (durable && !fsyncPath(tmpl, O_RDONLY)) raiseIoError("Cannot flush", path, errno);
     if (::rename(tmpl.constData(), target.constData()) != 0) raiseIoError("Cannot replace", path, errno);
   } catch (...) {
     ::unlink(tmpl.constData());
     throw;
   }
   // The rename itself reaches the disk only with the folder.
-  fsyncPath(dir, O_RDONLY | O_DIRECTORY);
+  if (durable) fsyncPath(dir, O_RDONLY | O_DIRECTORY);
   if (hadTarget) moveModificationTimeOn(target, old);
 }
 

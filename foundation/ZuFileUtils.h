@@ -89,7 +89,9 @@ QString CreateUniqueTempFile(const QString& folder, const QString& ext, bool aWi
 // of the file it replaces, or with !aOwnerOnly those the umask allows a new
 // file). The writer may replace the temporary file by rename. The result is
 // flushed to disk, renamed over the target and the folder flushed, so even
-// after a crash a reader finds the old content or the new, never a part.
+// after a crash a reader finds the old content or the new, never a part (on
+// a file system in memory only the rename is done: nothing there outlives a
+// crash).
 // The target's modification time always moves forward (callers wait for it
 // to change; coarse time stamps could hide a quick second save). Raises
 // EFCreateError when no temporary file can be made there, EInOutError when

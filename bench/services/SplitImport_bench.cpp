@@ -7,7 +7,11 @@
 // A second floor, bare_floor_ms, is the least the whole task could cost:
 // the open and save plus storing the parts' bytes in a bare SQLite file
 // with the project file's settings in one commit (bare_db_ms, timed after
-// the rounds); bare_ratio is ours against it.
+// the rounds); bare_ratio is ours against it. parts_text_ms is what writing
+// the parts' main text alone costs (each part's word/document.xml, taken
+// from the project file, checksummed and deflated as the stand-in does):
+// least_ms = bare_floor_ms + parts_text_ms is work no split can skip, and
+// least_ratio (least_ms / floor_ms) shows how much of the 3x it takes.
 // The argument is the number of headings. Small sizes by default;
 // QN_BENCH_FULL=1 for the full manuscript (6,000 body paragraphs, about 500
 // pages, at 50, 200 and 800 headings).
@@ -18,6 +22,7 @@
 #include "SQLite3DbU.h"
 #include "SQLite3StatementU.h"
 #include "WordAddinSplitMsWordImporterU.h"
+#include "ZipArchive.h"
 #include "ZuMormotUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +50,7 @@ void BM_SplitImport(benchmark::State& state) {
     return;
   }
   qint64 lastFolderId = -1;
+  TQnDoc* folder = nullptr;
   {
     modelbench::TOpenProject project(prjFile);
     TQnProject* prj = project.Prj.get();
@@ -55,11 +61,15 @@ void BM_SplitImport(benchmark::State& state) {
       wordbench::Paired(
           state, [&] { OpenSave(app, source, copy); },
           [&] {
-            TQnDoc* folder = op.AddNewMainDoc(prj, drafts, drafts->GetLastChild(), true, nullptr);
-            lastFolderId = folder->DocId();
             TWordAddinSplitMsWordImporter importer(nullptr, app, prj);
             QString err;
             if (!importer.Import(source, folder, nullptr, err, nullptr)) throw Exception(err);
+          },
+          // Each round splits into a folder of its own, made beforehand as
+          // the user's destination is.
+          [&] {
+            folder = op.AddNewMainDoc(prj, drafts, drafts->GetLastChild(), true, nullptr);
+            lastFolderId = folder->DocId();
           });
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
@@ -94,6 +104,26 @@ void BM_SplitImport(benchmark::State& state) {
   state.counters["bare_db_ms"] = wordbench::Median(bareMs);
   state.counters["bare_floor_ms"] = bareFloor;
   state.counters["bare_ratio"] = bareFloor > 0 ? state.counters["ours_ms"] / bareFloor : 0;
+
+  std::vector<QByteArray> texts;
+  for (const QByteArray& blob : blobs) {
+    const word::ooxml::ZipReader zip(QStringLiteral("part.docx"), blob);
+    for (qint64 i = 0; i < zip.Count(); ++i)
+      if (zip.Name(i) == QLatin1String("word/document.xml")) texts.push_back(zip.Read(i));
+  }
+  std::vector<double> textMs;
+  for (int i = 0; i < 3; ++i)
+    textMs.push_back(wordbench::Time([&] {
+                       for (const QByteArray& text : texts) {
+                         word::ooxml::ZipWriter w{QString()};
+                         w.AddBytes(QStringLiteral("word/document.xml"), text);
+                         w.Close();
+                       }
+                     }).wallMs);
+  const double least = bareFloor + wordbench::Median(textMs);
+  state.counters["parts_text_ms"] = wordbench::Median(textMs);
+  state.counters["least_ms"] = least;
+  state.counters["least_ratio"] = state.counters["floor_ms"] > 0 ? least / state.counters["floor_ms"] : 0;
 }
 
 BENCHMARK(BM_SplitImport)

@@ -49,11 +49,13 @@ template <class F>
   return Time(f);
 }
 
-// Register with ->UseManualTime().
-template <class Floor, class Ours>
-void Paired(benchmark::State& state, Floor&& floor, Ours&& ours) {
+// Register with ->UseManualTime(). `prepare`, when given, runs untimed
+// before each round of ours (what the caller has in place before the call).
+template <class Floor, class Ours, class Prepare = void (*)()>
+void Paired(benchmark::State& state, Floor&& floor, Ours&& ours, Prepare&& prepare = [] {}) {
   std::vector<double> fw, fc, ow, oc;
   for (auto _ : state) {
+    prepare();
     const Timing f = TimeFloor(floor);
     const Timing o = TimeOurs(ours);
     fw.push_back(f.wallMs);
