@@ -60,12 +60,20 @@ TQnDoc* TQnProjectOperator::AddNewMainDoc(TQnProject* aPrj, TQnDoc* aParent, TQn
   aPrj->UpdateProjectModifiedTime(node);
   aPrj->SetContentModifiedInThisSession(true);
   try {
-    SaveNewDoc(ASender, aPrj, node, &content, nullptr, true);
+    // The siblings after the new node moved down and the parent opened: the
+    // file gets their places in the same transaction as the new row, or a
+    // reopened project would show two documents at one place.
+    db.WrapWithTransaction([&] {
+      SaveNewDoc(ASender, aPrj, node, &content, &db, false);
+      db.SaveChildrenStructure(aParent, false);
+      if (aParent->Parent()) db.SaveChildrenStructure(aParent->Parent(), false);
+    });
   } catch (...) {
     // Not in the file, so not in memory either.
     FreeDetachedSubtree(aPrj, node);
     throw;
   }
+  InformAllObserversNewDocInserted(ASender, aPrj, node);
   return node;
 }
 

@@ -138,6 +138,22 @@ TEST_F(OperatorDocs, ANewDocumentGetsTheTemplateAndANewFolderNone) {
   EXPECT_TRUE(Prj->ContentModifiedInThisSession());
 }
 
+// A document put between two siblings moves the later one down: the file
+// must hold the same order, and the parent opened, or a reopened project
+// shows two documents at one place.
+TEST_F(OperatorDocs, ANewDocumentBetweenSiblingsMovesTheLaterOnesInTheFileToo) {
+  TQnDoc* d = Op.AddNewMainDoc(Prj.get(), folder, doc, false, nullptr);
+  ASSERT_EQ(doc->NextSibling(), d);
+  ASSERT_EQ(d->NextSibling(), doc2);
+  for (TQnDoc* child : {doc, d, doc2})
+    EXPECT_EQ(QueryInt(File, QStringLiteral("select Idx from Docs where DocId = %1").arg(child->DocId())), child->Idx())
+        << child->Title().toStdString();
+  folder->SetExpanded(false);
+  Op.AddNewMainDoc(Prj.get(), folder, nullptr, true, nullptr);
+  EXPECT_EQ(QueryInt(File, QStringLiteral("select Expanded from Docs where DocId = %1").arg(folder->DocId())), 1);
+  EXPECT_EQ(QueryInt(File, QStringLiteral("select Idx from Docs where DocId = %1").arg(doc2->DocId())), doc2->Idx());
+}
+
 TEST_F(OperatorDocs, AnInsertThatFailsLeavesNoNodeInMemory) {
   const int before = drafts->GetChildCount(false);
   Db->Fail = {"SaveNewDoc"};
