@@ -38,7 +38,7 @@ bool ChargeSaveBytes(qint64 n) {
 }
 
 QString SaveTargetPath(const QString& path) {
-  const QFileInfo fi(QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path)));
+  const QFileInfo fi(QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir(QDir::currentPath()).absoluteFilePath(path)));
   if (fi.exists()) return fi.canonicalFilePath();
   if (fi.isSymLink()) {
     // A dangling link: write where it points, keeping the link.
