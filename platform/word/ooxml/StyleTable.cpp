@@ -19,13 +19,15 @@ QString StoredName(const pugi::xml_node& style) { return Attr(style.child("w:nam
 }  // namespace
 
 QString StyleTable::NameLocal(const QString& stored) {
-  static const QRegularExpression numbered(QStringLiteral("^(heading|toc) ([1-9])$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  const auto m = numbered.match(stored);
-  if (m.hasMatch())
-    return (m.captured(1).compare(QLatin1String("toc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TOC ")
-                                                                                   : QStringLiteral("Heading ")) +
-           m.captured(2);
+  // "heading 1".."heading 9" and "toc 1".."toc 9", in any case. Looked up
+  // for every style a merge or a search meets: no pattern engine here.
+  const qsizetype n = stored.size();
+  if (n >= 5 && stored[n - 2] == QLatin1Char(' ') && stored[n - 1] >= QLatin1Char('1') &&
+      stored[n - 1] <= QLatin1Char('9')) {
+    const QStringView word = QStringView(stored).left(n - 2);
+    if (word.compare(QLatin1String("heading"), Qt::CaseInsensitive) == 0) return QStringLiteral("Heading ") + stored[n - 1];
+    if (word.compare(QLatin1String("toc"), Qt::CaseInsensitive) == 0) return QStringLiteral("TOC ") + stored[n - 1];
+  }
   static const QHash<QString, QString> fixed = {
       {QStringLiteral("footnote text"), QStringLiteral("Footnote Text")},
       {QStringLiteral("footnote reference"), QStringLiteral("Footnote Reference")},

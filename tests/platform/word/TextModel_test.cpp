@@ -1,5 +1,6 @@
 // Styles, outline levels, statistics and protection on the text model.
 #include "BodyXml.h"
+#include "StyleTable.h"
 #include "WordApi.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,18 @@
 using namespace word;
 
 namespace {
+
+// A stored name shows as Word shows it: numbered headings and contents
+// levels in any case, the fixed names, and everything else as stored.
+TEST(Styles, StoredNamesShowAsWordShowsThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"heading 1", "Heading 1"}, {"HEADING 9", "Heading 9"}, {"toc 3", "TOC 3"},   {"Toc 1", "TOC 1"},
+      {"heading 10", "heading 10"}, {"heading 0", "heading 0"}, {"heading  1", "heading  1"}, {"heading1", "heading1"},
+      {"xheading 1", "xheading 1"}, {"toc", "toc"},             {"annotation text", "Comment Text"},
+      {"Normal", "Normal"},         {"My heading 2", "My heading 2"}, {"", ""}};
+  for (const auto& [stored, shown] : cases)
+    EXPECT_EQ(word::ooxml::StyleTable::NameLocal(QString::fromUtf8(stored)), QString::fromUtf8(shown)) << stored;
+}
 
 TEST(Styles, LookUpByUiNameAndCreateBuiltIns) {
   ApplicationPtr app;
