@@ -175,7 +175,11 @@ private:
     TestSaveHooks() = SaveHooks{};
     try {
       const QString path = FDir.filePath(QStringLiteral("blank.docx"));
-      BuildInMemory(QStringLiteral("16.0"), false, false, QDateTime::currentDateTimeUtc())->SaveTo(path);
+      // Its unchanged parts are copied as they are stored into every new
+      // document's file: deflated once here, they are smaller in all of them.
+      std::unique_ptr<Package> blank = BuildInMemory(QStringLiteral("16.0"), false, false, QDateTime::currentDateTimeUtc());
+      blank->SetDeflateSmallParts(true);
+      blank->SaveTo(path);
       QFile file(path);
       if (file.open(QIODevice::ReadOnly)) {
         FBytes = file.readAll();

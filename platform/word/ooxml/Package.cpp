@@ -341,7 +341,7 @@ void Package::PrepareRelsParts() {
 }
 
 QByteArray Package::WriteArchive(const QString& path, std::vector<Part*>* order) {
-  ZipWriter w(path);
+  ZipWriter w(path, FDeflateSmallParts ? 0 : ZipWriter::kStoreBelow);
   auto write = [&](Part& p) {
     const QString entry = partname::ToEntry(p.name);
     if (p.dom && p.domDirty) w.AddBytes(entry, xml::Serialize(*p.dom));

@@ -112,6 +112,10 @@ public:
   void SaveToTarget(const QString& target);
   // The bytes a save would write, as a zip in memory.
   QByteArray SaveToBytes();
+  // Saves deflate even the small parts: for a package whose parts are
+  // copied unchanged into many others (the blank document every new one
+  // starts from), where the room saved multiplies and the time does not.
+  void SetDeflateSmallParts(bool on) { FDeflateSmallParts = on; }
 
 private:
   struct Part;
@@ -144,6 +148,7 @@ private:
   ContentTypes FTypes;
   qint64 FXmlDeclared = 0;  // the declared sizes of the XML parts counted so far
   QString FDisplayName;
+  bool FDeflateSmallParts = false;
 };
 
 }  // namespace word::ooxml

@@ -245,8 +245,8 @@ struct ZipWriter::Entry {
   }
 };
 
-ZipWriter::ZipWriter(const QString& path)
-    : FPath(path), FNow(DosTime(time_t(qn::Clock().Now().toSecsSinceEpoch()))) {}
+ZipWriter::ZipWriter(const QString& path, qsizetype storeBelow)
+    : FPath(path), FStoreBelow(storeBelow), FNow(DosTime(time_t(qn::Clock().Now().toSecsSinceEpoch()))) {}
 
 ZipWriter::~ZipWriter() = default;
 
@@ -294,11 +294,10 @@ void ZipWriter::AddBytes(const QString& name, const QByteArray& bytes) {
   const quint32 crc = quint32(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
                                       z_size_t(bytes.size())));
   // Entries of a few hundred bytes (the document properties, most
-  // relationships) are stored: a deflate stream costs more than it saves
-  // there. So is anything deflate would not make smaller.
-  constexpr qsizetype kStoreBelow = 1024;
+  // relationships) are usually stored: a deflate stream costs more than it
+  // saves there. So is anything deflate would not make smaller.
   QByteArray packed;
-  if (bytes.size() >= kStoreBelow && Deflate(bytes, &packed) && packed.size() < bytes.size())
+  if (bytes.size() >= FStoreBelow && Deflate(bytes, &packed) && packed.size() < bytes.size())
     Append(name, ZIP_CM_DEFLATE, 0, FNow, crc, bytes.size(), packed);
   else
     Append(name, ZIP_CM_STORE, 0, FNow, crc, bytes.size(), bytes);

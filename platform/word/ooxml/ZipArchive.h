@@ -62,15 +62,18 @@ class ZipWriter {
 public:
   // An archive to be written to path (created or truncated at Close); an
   // empty path keeps the bytes in memory only (Bytes()). Raises
-  // WordError(SaveFailed).
-  explicit ZipWriter(const QString& path);
+  // WordError(SaveFailed). Entries under storeBelow bytes are stored: a
+  // deflate stream costs more time than it saves room there, unless the
+  // archive is one whose entries are copied many times.
+  explicit ZipWriter(const QString& path, qsizetype storeBelow = kStoreBelow);
+  static constexpr qsizetype kStoreBelow = 1024;
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
   // Copies entry index of src unchanged: compressed data, CRC and time.
   void AddRaw(const QString& name, const ZipReader& src, qint64 index);
-  // Adds bytes, deflated (entries under 1 KB stored).
+  // Adds bytes, deflated (small entries stored, see the constructor).
   void AddBytes(const QString& name, const QByteArray& bytes);
   // Writes the archive; raises WordError(SaveFailed).
   void Close();
@@ -82,6 +85,7 @@ private:
   void Append(const QString& name, quint16 method, quint16 flags, quint32 dosTime, quint32 crc, qint64 size,
               const QByteArray& data);
   QString FPath;
+  qsizetype FStoreBelow;
   quint32 FNow = 0;  // the DOS date and time of new entries
   std::vector<Entry> FEntries;
   QByteArray FBytes;

@@ -6,6 +6,7 @@
 #include "Package.h"
 #include "PackageValidator.h"
 #include "XmlNames.h"
+#include "ZipArchive.h"
 
 #include <QTemporaryDir>
 
@@ -56,6 +57,28 @@ TEST(BlankDocument, UnchangedPartsComeFromAFileAndPropertiesAreNew) {
       EXPECT_FALSE(pkg->IsChanged(QLatin1String(part))) << part;
     EXPECT_TRUE(pkg->Bytes(QLatin1String(docprops::kCorePart)).contains(docprops::W3cdtf(now).toUtf8()));
   }
+}
+
+// The blank file's small parts are stored deflated, so every new document
+// copies them small; a document's own small parts (its properties) are
+// stored as they are, since deflating each costs more time than it saves.
+TEST(BlankDocument, ItsSmallPartsTravelDeflatedIntoEveryNewDocument) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("new.docx"));
+  blank::Build(QStringLiteral("16.0"), false, false, kNow)->SaveTo(path);
+  const ZipReader zip(path);
+  QHash<QString, qint64> index;
+  for (qint64 i = 0; i < zip.Count(); ++i) index.insert(zip.Name(i), i);
+  for (const char* entry : {"word/settings.xml", "word/fontTable.xml", "_rels/.rels", "word/_rels/document.xml.rels"}) {
+    ASSERT_TRUE(index.contains(QLatin1String(entry))) << entry;
+    const qint64 i = index.value(QLatin1String(entry));
+    EXPECT_LT(zip.CompressedSize(i), zip.Size(i)) << entry;
+  }
+  const qint64 app = index.value(QStringLiteral("docProps/app.xml"), -1);
+  ASSERT_GE(app, 0);
+  EXPECT_EQ(zip.CompressedSize(app), zip.Size(app));
+  const auto report = wordtest::ValidatePackage(path);
+  EXPECT_TRUE(report.Ok()) << report.ToString().toStdString();
 }
 
 TEST(BlankDocument, PageSetupIsLetterWithTheDefaultMargins) {
