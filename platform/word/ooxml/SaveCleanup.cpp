@@ -89,13 +89,16 @@ Scan ScanDocument(Package& pkg, const QString& main) {
       else if (Is(n, "w:comment") && !commentRefs.contains(id)) scan.Add(QStringLiteral("comment:") + id, part, n);
     }
   }
-  const QString styles = pkg.RelatedPart(main, rel::Type("styles"));
-  if (!styles.isEmpty() && pkg.HasPart(styles))
-    ForEachElement(pkg.Dom(styles).document_element(), [&](pugi::xml_node n) {
-      if (n.name()[0] == 'w' && Is(n, "w:numId") && Is(n.parent(), "w:numPr")) numRefs.insert(QString::fromUtf8(n.attribute("w:val").value()));
-    });
+  // Lists the styles use count as used; without a list part there is
+  // nothing to look for (nor a reason to read the styles).
   const QString numbering = pkg.RelatedPart(main, rel::Type("numbering"));
   if (!numbering.isEmpty() && pkg.HasPart(numbering)) {
+    const QString styles = pkg.RelatedPart(main, rel::Type("styles"));
+    if (!styles.isEmpty() && pkg.HasPart(styles))
+      ForEachElement(pkg.Dom(styles).document_element(), [&](pugi::xml_node n) {
+        if (n.name()[0] == 'w' && Is(n, "w:numId") && Is(n.parent(), "w:numPr"))
+          numRefs.insert(QString::fromUtf8(n.attribute("w:val").value()));
+      });
     pugi::xml_node root = pkg.Dom(numbering).document_element();
     QSet<QString> absUsed;
     for (pugi::xml_node n : root.children("w:num")) {
