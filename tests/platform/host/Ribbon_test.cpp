@@ -3,16 +3,21 @@
 // buttons) shows every group in a 1100 pixel frame, each group's name below
 // its buttons and a line between groups; a narrower page draws smaller
 // buttons before it collapses any group, collapsing from the last group
-// on.
+// on; a button that drops a menu down draws its arrow beside its caption.
 #include "HostFixture.h"
 
 #include "Control.h"
 #include "ControlDrawing.h"
+#include "HostStyle.h"
+#include "RegionWidget.h"
 #include "RibbonPage.h"
+#include "TaskPane.h"
+#include "UiTestHelpers.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -181,6 +186,48 @@ TEST_F(RibbonTest, ANarrowerPageDrawsSmallerButtonsBeforeItCollapsesGroupsFromTh
   for (QAction* a : more->CollapsedButton()->menu()->actions()) items << a->objectName();
   EXPECT_EQ(items, (QStringList{"mnuTools", "btnUpdates"}));
   EXPECT_EQ(more->CollapsedButton()->text(), "More");
+}
+
+// The caption of a button that drops a menu down is never under its arrow:
+// the button is wide enough for both, side by side.
+void ExpectArrowBesideCaption(QToolButton* b) {
+  SCOPED_TRACE(b->objectName().toStdString());
+  ASSERT_TRUE(b->isVisible());
+  const QRect caption = host::HostStyle::CaptionRect(b->rect(), b);
+  const QRect arrow = host::HostStyle::ArrowRect(b->rect(), b);
+  EXPECT_FALSE(caption.intersects(arrow));
+  EXPECT_TRUE(b->rect().contains(arrow));
+  int needed = b->fontMetrics().horizontalAdvance(addin::StripMnemonic(b->text()));
+  if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !b->icon().isNull()) needed += b->iconSize().width() + 4;
+  EXPECT_LE(needed, caption.width());
+  // As drawn: the last dark pixels are the arrow's, in its column, and a
+  // clear gap wider than the space between two letters parts them from the
+  // caption's.
+  const qntest::TTrailingInk ink = qntest::TrailingInk(*b);
+  EXPECT_TRUE(arrow.left() <= ink.left && ink.right <= arrow.right()) << ink.left << ".." << ink.right;
+  EXPECT_GE(ink.gapBefore, 4) << "the arrow touches the caption";
+}
+
+TEST_F(RibbonTest, AButtonThatDropsAMenuDownDrawsItsArrowBesideItsCaption) {
+  Start();
+  RibbonPage* page = ShowTab();
+  ASSERT_NE(page, nullptr);
+  auto* tools = page->findChild<QToolButton*>("mnuTools");
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->popupMode(), QToolButton::InstantPopup);
+  ExpectArrowBesideCaption(tools);
+
+  // A pane's own "Menu" button, as the project manager's.
+  addin::TaskPane* pane = Frame()->Region(addin::PanePosition::Right)->Pane();
+  auto* menu = new QToolButton(pane);
+  menu->setObjectName("btnMenu");
+  menu->setText("Menu");
+  menu->setPopupMode(QToolButton::InstantPopup);
+  menu->setMenu(new QMenu(menu));
+  menu->adjustSize();
+  menu->show();
+  Drain();
+  ExpectArrowBesideCaption(menu);
 }
 
 }  // namespace
