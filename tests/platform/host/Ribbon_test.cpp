@@ -3,7 +3,8 @@
 // buttons) shows every group in a 1100 pixel frame, each group's name below
 // its buttons and a line between groups; a narrower page draws smaller
 // buttons before it collapses any group, collapsing from the last group
-// on; a button that drops a menu down draws its arrow beside its caption.
+// on; a button that drops a menu down draws its arrow beside its caption;
+// the panes start right below the ribbon.
 #include "HostFixture.h"
 
 #include "Control.h"
@@ -228,6 +229,26 @@ TEST_F(RibbonTest, AButtonThatDropsAMenuDownDrawsItsArrowBesideItsCaption) {
   menu->show();
   Drain();
   ExpectArrowBesideCaption(menu);
+}
+
+TEST_F(RibbonTest, ThePanesStartRightBelowTheRibbon) {
+  Start();
+  host::FrameWindow* f = Frame();
+  host::RegionWidget* top = f->Region(addin::PanePosition::Top);
+  host::RegionWidget* left = f->Region(addin::PanePosition::Left);
+  left->Pane()->SetRegionState(addin::RegionState::Normal);
+  Drain();
+  const int ribbonBottom = In(f->Ribbon(), f).bottom() + 1;
+  // With a top pane: it sits on the ribbon, the side panes on it.
+  ASSERT_TRUE(top->isVisible());
+  EXPECT_EQ(In(top, f).top(), ribbonBottom);
+  EXPECT_EQ(In(left, f).top(), In(top, f).bottom() + 1);
+  // Without one: the side panes sit on the ribbon, no band between.
+  top->Pane()->Hide();
+  Drain();
+  EXPECT_FALSE(top->isVisible());
+  EXPECT_EQ(In(left, f).top(), ribbonBottom);
+  EXPECT_EQ(In(f->DocumentFrame(), f).top(), ribbonBottom);
 }
 
 }  // namespace
