@@ -28,8 +28,13 @@ TPanInterimTabs::TPanInterimTabs() {
   layout->setContentsMargins(0, 0, 0, 0);
 }
 
+void TPanInterimTabs::OnShow() {
+  Hide();
+  Attach();
+}
+
 void TPanInterimTabs::Attach() {
-  if (!AttachToWorkingDocument(&TAdxPaneInstanceMgr::RegisterTabsPane) || FForm || !WindowObj()) return;
+  if (!RegisterForWorkingDocument(&TAdxPaneInstanceMgr::RegisterTabsPane) || FForm || !WindowObj()) return;
   FForm = new TInterimTabStrip(this);
   layout()->addWidget(FForm);
   FForm->show();

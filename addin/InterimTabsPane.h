@@ -1,7 +1,9 @@
 // The tabs pane until the tab strip lands: registered under the tabs pane's
-// class name, it shows itself and registers as the tabs pane of a project's
-// working document, as the real one will, and hosts an empty tab strip that
-// is an observer of the window's project and does nothing else.
+// class name, it registers as the tabs pane of a project's working document,
+// as the real one will, and hosts an empty tab strip that is an observer of
+// the window's project and does nothing else. Having no tabs to show, it
+// takes no room: it stays hidden however it is asked to show (an empty band
+// above the project's panes would show nothing).
 //
 // Main thread only.
 #pragma once
@@ -57,6 +59,8 @@ public:
 protected:
   // Registers for a working document; the strip is made once.
   void Attach() override;
+  // Hidden again at once, and registered.
+  void OnShow() override;
 
 private:
   QPointer<TInterimTabStrip> FForm;

@@ -53,6 +53,12 @@ void TProjectWindowPane::HidePaneRegion() { SetRegionState(addin::RegionState::H
 TWordDocInfo* TProjectWindowPane::AttachToWorkingDocument(TRegisterPane aRegister) {
   if (!TAppUtils::IsTaskPaneParentDocumentObjectValidAndReady(this) || !TAppUtils::ShowTaskPaneIfItIsAProject(this))
     return nullptr;
+  return RegisterForWorkingDocument(aRegister);
+}
+
+TWordDocInfo* TProjectWindowPane::RegisterForWorkingDocument(TRegisterPane aRegister) {
+  if (!TAppUtils::IsTaskPaneParentDocumentObjectValidAndReady(this) || !TAppUtils::ShouldTaskPaneVisible(this))
+    return nullptr;
   const word::DocumentPtr doc = TAppUtils::GetPaneParentWordDocument(this);
   TWordDocInfo* info = (TAdxPaneInstanceMgr::GetInstance()->*aRegister)(Module() ? Module()->WordApp() : nullptr, doc, this);
   if (!info) throw Exception(QStringLiteral("wordDocInfo is nil!"));

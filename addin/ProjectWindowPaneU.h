@@ -46,6 +46,9 @@ protected:
   using TRegisterPane = TWordDocInfo* (TAdxPaneInstanceMgr::*)(const word::ApplicationPtr&,
                                                                const word::DocumentPtr&, addin::TaskPane*);
   TWordDocInfo* AttachToWorkingDocument(TRegisterPane aRegister);
+  // The same registration for a working document, leaving the pane's
+  // visibility as it is; nil for any other document.
+  TWordDocInfo* RegisterForWorkingDocument(TRegisterPane aRegister);
 
 private:
   void unsubscribe();

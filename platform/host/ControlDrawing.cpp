@@ -1,8 +1,11 @@
 #include "ControlDrawing.h"
 
-#include <QLabel>
+#include "RibbonPage.h"
+
 #include <QPointer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace host {
 
@@ -88,48 +91,40 @@ QMenu* ControlMenu(Control* control, const addin::AddinUi& ui, QWidget* parent) 
   return menu;
 }
 
-QToolBar* RibbonPage(Control* tab, const addin::AddinUi& ui, QWidget* parent) {
-  auto* bar = new QToolBar(tab->Caption(), parent);
-  bar->setObjectName(tab->Id());
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  bool first = true;
+RibbonPage* DrawRibbonTab(Control* tab, const addin::AddinUi& ui, QWidget* parent) {
+  auto* page = new RibbonPage(tab->Id(), parent);
   for (Control* group : tab->Children()) {
+    RibbonGroup* drawn = page->AddGroup(group->Id(), addin::StripMnemonic(group->Caption()));
     QPointer<Control> g(group);
-    if (!first) {
-      QAction* line = bar->addSeparator();
-      Follow(line, {group}, [line, g] {
-        if (g) line->setVisible(g->Visible());
-      });
-    }
-    first = false;
-    auto* caption = new QLabel(group->Caption(), bar);
-    caption->setObjectName(group->Id());
-    caption->setStyleSheet(QStringLiteral("color: palette(mid); padding: 0 4px;"));
-    QAction* captionAction = bar->addWidget(caption);
-    Follow(caption, {group}, [caption, captionAction, g] {
+    Follow(drawn, {group}, [page, drawn, g] {
       if (!g) return;
-      caption->setText(addin::StripMnemonic(g->Caption()));
-      captionAction->setVisible(g->Visible());
+      drawn->SetCaption(addin::StripMnemonic(g->Caption()));
+      page->SetGroupShown(drawn, g->Visible());
     });
     for (Control* c : group->Children()) {
+      QAction* action = nullptr;
       if (c->kind() == Control::Kind::Menu) {
-        QMenu* menu = ControlMenu(c, ui, bar);
-        QAction* own = menu->menuAction();
-        own->setIcon(ControlIcon(*c, ui));
-        own->setIconText(c->Caption());
-        bar->addAction(own);
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(own)))
-          button->setPopupMode(QToolButton::InstantPopup);
-        QPointer<Control> mc(c);
-        Follow(own, {c, group}, [own, mc, g] {
-          if (mc) own->setVisible(Shown(mc, g));
-        });
+        action = ControlMenu(c, ui, page)->menuAction();
+        action->setIcon(ControlIcon(*c, ui));
+        action->setIconText(c->Caption());
       } else {
-        bar->addAction(MakeAction(c, group, ui, bar));
+        action = MakeAction(c, group, ui, page);
       }
+      QToolButton* button = drawn->AddAction(action);
+      QPointer<Control> pc(c);
+      auto caption = std::make_shared<QString>(c->Caption());
+      Follow(button, {c, group}, [drawn, button, action, pc, g, caption] {
+        if (!pc) return;
+        action->setIconText(pc->Caption());  // a menu's own action keeps its title only
+        drawn->SetShown(button, Shown(pc, g));
+        if (*caption != pc->Caption()) {
+          *caption = pc->Caption();
+          drawn->Remeasure();
+        }
+      });
     }
   }
-  return bar;
+  return page;
 }
 
 }  // namespace host

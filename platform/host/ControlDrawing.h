@@ -1,5 +1,5 @@
-// Drawing of an add-in's control model: ribbon pages (a toolbar per tab,
-// groups as captioned sections) and menus (items with their shortcut text
+// Drawing of an add-in's control model: ribbon pages (groups of buttons
+// named below them) and menus (items with their shortcut text
 // and group lines). Every drawn element follows its control's changed
 // signal: hidden controls are absent, disabled ones greyed. A click goes
 // back to the control, which ignores it unless enabled and visible, so a
@@ -10,9 +10,10 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QToolBar>
 
 namespace host {
+
+class RibbonPage;
 
 // The icon of a control from the module's image provider (none without).
 QIcon ControlIcon(const addin::Control& control, const addin::AddinUi& ui);
@@ -24,9 +25,9 @@ QAction* ControlAction(addin::Control* control, const addin::AddinUi& ui, QObjec
 // lines; its menuAction() follows the control itself.
 QMenu* ControlMenu(addin::Control* control, const addin::AddinUi& ui, QWidget* parent);
 
-// A ribbon tab drawn as one toolbar: each group a section headed by its
-// caption, buttons as tool buttons with icon and mnemonic, menus as tool
-// buttons that pop up their menu.
-QToolBar* RibbonPage(addin::Control* tab, const addin::AddinUi& ui, QWidget* parent);
+// A ribbon tab drawn as a ribbon page: each group its buttons (icon and
+// mnemonic) with its name below them, a menu as a button that drops its
+// menu down. Buttons and groups the add-in hides take no room.
+RibbonPage* DrawRibbonTab(addin::Control* tab, const addin::AddinUi& ui, QWidget* parent);
 
 }  // namespace host

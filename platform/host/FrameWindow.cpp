@@ -7,6 +7,7 @@
 #include "HostCommands.h"
 #include "KeyboardShortcut.h"
 #include "RegionWidget.h"
+#include "RibbonPage.h"
 #include "TaskPane.h"
 #include "WordApi.h"
 
@@ -19,8 +20,10 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace host {
 
@@ -157,15 +160,26 @@ QAction* FrameWindow::hostAction(const QString& name, const QString& text, const
 void FrameWindow::buildRibbon() {
   FRibbon = new QTabWidget(this);
   FRibbon->setObjectName(QStringLiteral("ribbon"));
-  auto* home = new QToolBar(QStringLiteral("Home"), FRibbon);
-  home->setObjectName(QStringLiteral("Home"));
-  home->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (const char* n : {"New", "Open", "Save", "SaveAs", "Close"}) home->addAction(FHostActions[QLatin1String(n)]);
-  home->addSeparator();
-  home->addWidget(FStyleBox);
-  for (const char* n : {"Bold", "Italic", "Underline"}) home->addAction(FHostActions[QLatin1String(n)]);
+  const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+  FHostActions[QStringLiteral("New")]->setIcon(icon(QStyle::SP_FileIcon));
+  FHostActions[QStringLiteral("Open")]->setIcon(icon(QStyle::SP_DialogOpenButton));
+  FHostActions[QStringLiteral("Save")]->setIcon(icon(QStyle::SP_DialogSaveButton));
+  auto* home = new RibbonPage(QStringLiteral("Home"), FRibbon);
+  RibbonGroup* file = home->AddGroup(QStringLiteral("File"), QStringLiteral("File"));
+  for (const char* n : {"New", "Open", "Save", "SaveAs", "Close"}) file->AddAction(FHostActions[QLatin1String(n)]);
+  RibbonGroup* font = home->AddGroup(QStringLiteral("Font"), QStringLiteral("Font"));
+  font->AddRow({FStyleBox});
+  QVector<QWidget*> marks;
+  for (const char* n : {"Bold", "Italic", "Underline"}) {
+    auto* b = new QToolButton;
+    b->setObjectName(QLatin1String(n));
+    b->setAutoRaise(true);
+    b->setDefaultAction(FHostActions[QLatin1String(n)]);
+    marks << b;
+  }
+  font->AddRow(marks);
   FRibbon->addTab(home, QStringLiteral("&Home"));
-  FRibbon->setFixedHeight(FRibbon->tabBar()->sizeHint().height() + home->sizeHint().height() + 6);
+  FRibbon->setFixedHeight(FRibbon->sizeHint().height());
 }
 
 void FrameWindow::buildMenus() {
@@ -194,7 +208,7 @@ void FrameWindow::Install(addin::AddinUi* ui) {
   auto entry = std::make_unique<Installed>();
   entry->ui = ui;
   if (FRibbonMode && ui->ribbon) {
-    QToolBar* page = RibbonPage(ui->ribbon, *ui, FRibbon);
+    RibbonPage* page = DrawRibbonTab(ui->ribbon, *ui, FRibbon);
     const int index = FRibbon->addTab(page, ui->ribbon->Caption());
     Q_UNUSED(index);
     QPointer<addin::Control> tab(ui->ribbon);

@@ -1,9 +1,10 @@
 // The frame of one visible document, as Word 2013 and later show one
 // top-level window per document:
 //   QMainWindow (windowClass "OpusApp", title "<Name> - Word stand-in")
-//    ├─ ribbon (QTabWidget: "Home" and one page per add-in tab), Word 12 and
-//    │  later; or a menu bar (&File &Edit &View &Tools &Help and the add-in
-//    │  popups after the Office menus they name), before 12
+//    ├─ ribbon (QTabWidget of RibbonPages: "Home" with its File and Font
+//    │  groups, and one page per add-in tab), Word 12 and later; or a menu
+//    │  bar (&File &Edit &View &Tools &Help and the add-in popups after the
+//    │  Office menus they name), before 12
 //    ├─ top region
 //    ├─ left region │ document frame ("_WwF") holding the editor ("_WwG") │ right region
 //    └─ status bar: full name, "Saved"/"Modified", the last host message

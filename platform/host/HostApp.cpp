@@ -6,6 +6,7 @@
 #include "HostCommands.h"
 #include "HostInstanceServer.h"
 #include "HostSiteImpl.h"
+#include "HostStyle.h"
 #include "ProcessWindows.h"
 #include "ScriptRunner.h"
 #include "Trace.h"
@@ -75,6 +76,7 @@ void HostApp::report(const QString& text) {
 }
 
 void HostApp::Start() {
+  HostStyle::Install();
   word::ApplicationConfig config;
   config.version = FOptions.wordVersion;
   FApp = word::Application::Create(config);

@@ -11,6 +11,7 @@
 #include "HostSiteImpl.h"
 #include "KeyboardShortcut.h"
 #include "RegionWidget.h"
+#include "RibbonPage.h"
 #include "ScriptedUi.h"
 #include "TaskPane.h"
 #include "Trace.h"
@@ -32,10 +33,10 @@
 #include <QScreen>
 #include <QWindow>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest/QTest>
@@ -322,15 +323,11 @@ QWidget* HostDriver::drawnControl(addin::Control* control, FrameWindow* frame) c
         if (ribbon->widget(i)->objectName() == control->Id() && ribbon->isTabVisible(i)) return ribbon->widget(i);
       return nullptr;
     }
-    for (int i = 0; i < ribbon->count(); ++i) {
-      auto* page = qobject_cast<QToolBar*>(ribbon->widget(i));
-      if (!page) continue;
-      for (QAction* a : page->actions()) {
-        if (a->objectName() != control->Id()) continue;
-        if (!a->isVisible()) return nullptr;
-        return page->widgetForAction(a);
-      }
-    }
+    // The control's button on its page, when the page shows it.
+    for (int i = 0; i < ribbon->count(); ++i)
+      if (auto* page = qobject_cast<RibbonPage*>(ribbon->widget(i)))
+        for (QToolButton* b : page->findChildren<QToolButton*>(control->Id()))
+          if (b->defaultAction()) return page->Shows(b) ? b : nullptr;
   }
   return nullptr;
 }
@@ -361,6 +358,13 @@ bool HostDriver::Click(const QString& idOrCaptionPath) {
   if (QTabWidget* ribbon = f->Ribbon()) {
     QWidget* w = drawnControl(c, f);
     if (!w) return false;
+    // A tab is clicked on its name in the tab bar: its page comes up.
+    if (c->kind() == addin::Control::Kind::Tab) {
+      QTabBar* bar = ribbon->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(ribbon->indexOf(w)).center());
+      ProcessEvents();
+      return ribbon->currentWidget() == w;
+    }
     // The page is brought up first, as a user would, so the button is laid out.
     for (int i = 0; i < ribbon->count(); ++i)
       if (ribbon->widget(i)->isAncestorOf(w)) ribbon->setCurrentIndex(i);

@@ -4,6 +4,7 @@
 #include "FrameWindow.h"
 #include "HostApp.h"
 #include "RegionWidget.h"
+#include "RibbonPage.h"
 #include "HostDriver.h"
 #include "ScriptLine.h"
 #include "ScriptedUi.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -188,9 +190,19 @@ private:
       if (r && r->isVisible()) FOut << "region " << names[p] << " " << rect(at(r)) << '\n';
     }
     FOut << "editor " << rect(at(f->Editor()->viewport())) << '\n';
-    if (QTabWidget* ribbon = f->Ribbon())
-      for (int i = 0; i < ribbon->count(); ++i)
-        FOut << "ribbon page " << ribbon->widget(i)->objectName() << " \"" << ribbon->tabText(i) << "\"\n";
+    QTabWidget* ribbon = f->Ribbon();
+    if (!ribbon) return;
+    FOut << "ribbon " << rect(at(ribbon)) << '\n';
+    for (int i = 0; i < ribbon->count(); ++i)
+      FOut << "ribbon page " << ribbon->widget(i)->objectName() << " \"" << ribbon->tabText(i) << "\"\n";
+    // The shown page's groups: where each is, where its name is, how large.
+    auto* page = qobject_cast<RibbonPage*>(ribbon->currentWidget());
+    if (!page) return;
+    static const char* const sizes[] = {"large", "small", "collapsed"};
+    for (RibbonGroup* g : page->Groups())
+      if (g->isVisible())
+        FOut << "ribbon group " << g->objectName() << " " << rect(at(g)) << " name " << rect(at(g->CaptionLabel()))
+             << " \"" << g->CaptionLabel()->text() << "\" " << sizes[int(g->CurrentSize())] << '\n';
   }
 
   bool command(const QStringList& w) {

@@ -442,7 +442,11 @@ TEST_F(PrjMgrPaneTest, TheSiblingPanesShowAndRegisterOnlyForAWorkingDocument) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(metaData->Caption(), QStringLiteral("Document Metadata"));
   EXPECT_TRUE(metaData->Visible());
-  EXPECT_TRUE(tabs->Visible());
+  // The interim strip has no tabs: its pane registers but takes no room,
+  // however it is asked to show.
+  EXPECT_FALSE(tabs->Visible());
+  tabs->Show();
+  EXPECT_FALSE(tabs->Visible());
   EXPECT_EQ(registry->GetMetaDataPane(doc), metaData);
   EXPECT_EQ(registry->GetTabsPane(doc), tabs);
   EXPECT_EQ(metaData->GetDocMetaDataForm(), nullptr);

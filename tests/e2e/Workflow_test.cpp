@@ -8,12 +8,15 @@
 #include "FrameWindow.h"
 #include "HostApp.h"
 #include "HostDriver.h"
+#include "HostStyle.h"
 #include "QnDocTypesU.h"
 #include "QnGlobalU.h"
+#include "RegionWidget.h"
 #include "SQLite3DbU.h"
 #include "SQLite3StatementU.h"
 #include "ScriptedUi.h"
 #include "TaskPane.h"
+#include "UiTestHelpers.h"
 #include "Trace.h"
 #include "WordApi.h"
 #include "process/ExecutionState.h"
@@ -26,7 +29,9 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -159,14 +164,27 @@ protected:
     QStringList rows;
     for (int r = 0; r < outline->model()->rowCount(); ++r) rows << outline->model()->index(r, 0).data().toString();
     EXPECT_EQ(rows, (QStringList{"Inbox", "A clipping", "Drafts Folder", "Research Folder", "Notes Folder", "Trash"}));
-    // The two other panes registered for the working document: each shows
-    // only once it did.
+    // The two other panes registered for the working document: the
+    // metadata pane shows once it did; the tabs pane, whose interim strip
+    // has no tabs, takes no room: the panes start right below the ribbon.
     for (const QString& kind : {kMetaDataPane, kTabsPane}) {
       SCOPED_TRACE(kind.toStdString());
       const host::PaneState s = driver->Pane(working, kind);
       EXPECT_TRUE(s.exists);
-      EXPECT_TRUE(s.visible);
+      EXPECT_EQ(s.visible, kind == kMetaDataPane);
     }
+    host::FrameWindow* frame = driver->Frame(working);
+    ASSERT_NE(frame, nullptr);
+    const auto bottomOf = [frame](QWidget* w) { return w->mapTo(frame, QPoint(0, w->height())).y(); };
+    EXPECT_EQ(frame->Region(addin::PanePosition::Left)->mapTo(frame, QPoint(0, 0)).y(), bottomOf(frame->Ribbon()));
+    // The project manager's "Menu" button draws its arrow beside its
+    // caption, never over it.
+    auto* menuButton = qobject_cast<QToolButton*>(driver->FindWidget(working, "frmPrjMgr/btnMenu"));
+    ASSERT_NE(menuButton, nullptr);
+    const QRect caption = host::HostStyle::CaptionRect(menuButton->rect(), menuButton);
+    EXPECT_FALSE(caption.intersects(host::HostStyle::ArrowRect(menuButton->rect(), menuButton)));
+    EXPECT_LE(menuButton->fontMetrics().horizontalAdvance(menuButton->text()), caption.width());
+    EXPECT_GE(qntest::TrailingInk(*menuButton).gapBefore, 4) << "the arrow touches the caption";
     // With a project current, the pane toggles can be used.
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Control(kToggleLeft).enabled; }));
     EXPECT_TRUE(driver->Ui().Boxes().isEmpty());

@@ -33,4 +33,21 @@ QImage RenderWidget(QWidget& w, QSize aSize) {
   return image;
 }
 
+TTrailingInk TrailingInk(QWidget& w) {
+  const QImage shot = w.grab().toImage();
+  QVector<bool> inked(shot.width(), false);
+  for (int x = 0; x < shot.width(); ++x)
+    for (int y = 0; y < shot.height() && !inked[x]; ++y) inked[x] = qGray(shot.pixel(x, y)) < 128;
+  TTrailingInk ink;
+  int x = shot.width() - 1;
+  while (x >= 0 && !inked[x]) --x;
+  ink.right = x;
+  while (x >= 0 && inked[x]) --x;
+  ink.left = ink.right < 0 ? -1 : x + 1;
+  int gap = 0;
+  for (; x >= 0 && !inked[x]; --x) ++gap;
+  ink.gapBefore = x >= 0 ? gap : -1;
+  return ink;
+}
+
 }  // namespace qntest

@@ -22,6 +22,17 @@ void WhenModalOf(std::function<void(W*)> action) {
 // that unpainted pixels stand out.
 QImage RenderWidget(QWidget& w, QSize aSize = {});
 
+// A widget's picture read column by column for dark pixels (text, arrows):
+// the last run of such columns (a drop-down arrow at the right), and how
+// many clear columns part it from the dark pixels before it (-1 when there
+// are none before it).
+struct TTrailingInk {
+  int left = -1;
+  int right = -1;
+  int gapBefore = -1;
+};
+TTrailingInk TrailingInk(QWidget& w);
+
 // Sends a key press and release to the widget.
 void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

@@ -1,6 +1,7 @@
 #include "DocumentImpl.h"
 
 #include "MergeIds.h"
+#include "RunCompaction.h"
 #include "SaveCleanup.h"
 
 #include "ApplicationImpl.h"
@@ -138,6 +139,10 @@ void DocumentImpl::Edit(const Anchor* self, const std::function<EditSpan(StoryIn
   if (!s.cleanupBaseline) s.cleanupBaseline = cleanup::TakeBaseline(*s.pkg, s.mainPart);
   const EditSpan span = fn(ix);
   ix.ShiftAnchors(span.x, span.d, span.i, self);
+  if (span.runs >= 0) {
+    const auto [first, last] = ix.Touched(span.x, span.x + span.runs);
+    ix.MarkRunsEdited(first, last);
+  }
   if (!s.pendingLineNumbering.empty()) PurgePendingLineNumbering(s.pendingLineNumbering, ix);
   s.pkg->MarkDirty(s.mainPart);
   s.saved = false;
@@ -403,9 +408,20 @@ void DocumentImpl::SaveAsNoEvent(const SaveAsArgs& args) {
   s.readOnly = false;
 }
 
+void DocumentImpl::CompactEditedRuns() {
+  State& s = S();
+  if (!s.index) return;  // nothing was edited
+  StoryIndex& ix = *s.index;
+  for (int k = 0; k < ix.Count(); ++k) {
+    const StoryEntry& e = ix.Entry(k);
+    if (e.runsEdited && e.kind != MarkKind::RowEnd && runs::Compact(e.node)) ix.Rewalk(k);
+  }
+}
+
 void DocumentImpl::WriteTo(const QString& target, int format, std::optional<text::Encoding> encoding) {
   State& s = S();
   auto app = App();
+  if (IsNativeFormat(format) || IsConverterFormat(format)) CompactEditedRuns();
   const ApplicationConfig config = app ? app->Config() : ApplicationConfig{};
   if (IsNativeFormat(format)) {
     const bool macro = format == wd::wdFormatXMLDocumentMacroEnabled || format == wd::wdFormatXMLTemplateMacroEnabled;

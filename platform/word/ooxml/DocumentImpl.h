@@ -22,11 +22,16 @@ struct MergeIds;
 struct CleanupBaseline;
 class WindowImpl;
 
-// What an edit did: at x, d characters deleted and i inserted.
+// What an edit did: at x, d characters deleted and i inserted. An edit of
+// text (typed, deleted or reformatted) names the span it rewrote, [x, x +
+// runs): the runs of its paragraphs are compacted at the next save. Content
+// put in from elsewhere (a merge, a table, a field) leaves runs at -1 and is
+// written as it came.
 struct EditSpan {
   int x = 0;
   int d = 0;
   int i = 0;
+  int runs = -1;
 };
 
 class DocumentImpl : public word::Document, public std::enable_shared_from_this<DocumentImpl> {
@@ -106,7 +111,8 @@ public:
   // The main story's index (built on first use; raises once closed).
   StoryIndex& Index();
   // The one way the main story changes: checks protection, runs fn, shifts
-  // the other anchors, marks the part dirty and clears Saved.
+  // the other anchors, notes the paragraphs whose runs it rewrote, marks the
+  // part dirty and clears Saved.
   void Edit(const Anchor* self, const std::function<EditSpan(StoryIndex&)>& fn);
   RangePtr MakeRange(int start, int end);
   StyleTable& Styles_();
@@ -128,6 +134,8 @@ private:
   std::optional<bool> AskBeforeClose();
   void CloseNow();
   void SaveAsNoEvent(const SaveAsArgs& args);
+  // Compacts the runs of the paragraphs the user edited (RunCompaction.h).
+  void CompactEditedRuns();
   // target is a path SaveTargetPath resolved.
   void WriteTo(const QString& target, int format, std::optional<text::Encoding> encoding);
 

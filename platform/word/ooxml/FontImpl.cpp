@@ -57,7 +57,7 @@ void FontImpl::Write(const char* prop, const std::function<void(pugi::xml_node)>
     // left them.
     for (const format::RunRef& r : format::SplitRunsFor(ix, s, e))
       set(SchemaOrder::RPr().Ensure(format::EnsureRunProps(r), prop));
-    return EditSpan{s, 0, 0};
+    return EditSpan{s, 0, 0, e - s};
   });
 }
 

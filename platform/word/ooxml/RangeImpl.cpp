@@ -45,7 +45,7 @@ void RangeImpl::ReplaceWith(const std::function<int(StoryIndex&, int)>& insert) 
     const int i = insert(ix, at);
     a.start = at;
     a.end = at + i;
-    return EditSpan{s, d, i};
+    return EditSpan{s, d, i, i};
   });
 }
 
@@ -75,7 +75,7 @@ int RangeImpl::Delete(std::optional<int> Unit, std::optional<int> Count) {
   FDoc->Edit(FAnchor.get(), [&](StoryIndex& ix) {
     deleted = edit::DeleteRange(ix, s, e, true);
     a.start = a.end = std::min(s, ix.Length() - 1);
-    return EditSpan{s, deleted, 0};
+    return EditSpan{s, deleted, 0, 0};
   });
   return deleted;
 }
@@ -87,7 +87,7 @@ void RangeImpl::InsertAfter(const QString& text) {
     const int i = edit::InsertText(ix, at, text, NextStyle());
     a.start = std::min(a.start, at);
     a.end = at + i;
-    return EditSpan{at, 0, i};
+    return EditSpan{at, 0, i, i};
   });
 }
 

@@ -4,10 +4,34 @@
 
 namespace word::ooxml {
 
+namespace {
+
+// The paragraphs of entries that carry runsEdited, sorted, to find again
+// among entries walked afresh.
+std::vector<const void*> EditedNodes(std::vector<StoryEntry>::const_iterator from,
+                                     std::vector<StoryEntry>::const_iterator to) {
+  std::vector<const void*> nodes;
+  for (auto it = from; it != to; ++it)
+    if (it->runsEdited) nodes.push_back(it->node.internal_object());
+  std::sort(nodes.begin(), nodes.end());
+  return nodes;
+}
+
+void KeepEdited(const std::vector<const void*>& nodes, std::vector<StoryEntry>& entries) {
+  if (nodes.empty()) return;
+  for (StoryEntry& e : entries)
+    if (std::binary_search(nodes.begin(), nodes.end(), static_cast<const void*>(e.node.internal_object())))
+      e.runsEdited = true;
+}
+
+}  // namespace
+
 StoryIndex::StoryIndex(pugi::xml_node body) : FBody(body) { RebuildAll(); }
 
 void StoryIndex::RebuildAll() {
+  const std::vector<const void*> edited = EditedNodes(FEntries.cbegin(), FEntries.cend());
   FEntries = WalkStory(FBody, true);
+  KeepEdited(edited, FEntries);
   FStarts.assign(FEntries.size() + 1, 0);
   FValid = 1;
   FTotal = 0;
@@ -96,6 +120,7 @@ const QString& StoryIndex::Text() {
 }
 
 void StoryIndex::Replace(int first, int count, std::vector<StoryEntry> entries) {
+  KeepEdited(EditedNodes(FEntries.cbegin() + first, FEntries.cbegin() + first + count), entries);
   for (int k = first; k < first + count; ++k) FTotal -= Entry(k).length();
   for (const auto& e : entries) FTotal += e.length();
   FStats.parasWalked += qint64(entries.size());
@@ -123,6 +148,10 @@ void StoryIndex::Rewalk(int k) {
   std::vector<StoryEntry> one;
   one.push_back(WalkParagraph(old.node, old.depth, old.kind));
   Replace(k, 1, std::move(one));
+}
+
+void StoryIndex::MarkRunsEdited(int first, int last) {
+  for (int k = std::max(0, first); k <= last && k < Count(); ++k) FEntries[size_t(k)].runsEdited = true;
 }
 
 std::shared_ptr<Anchor> StoryIndex::NewAnchor(int s, int e) {

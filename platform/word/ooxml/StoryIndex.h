@@ -43,6 +43,10 @@ public:
   void Replace(int first, int count, std::vector<StoryEntry> entries);
   // Walks entry k again (after an edit inside it).
   void Rewalk(int k);
+  // Entries first..last had text typed, deleted or reformatted (their
+  // runsEdited is set; Replace, Rewalk and RebuildAll keep it for the same
+  // paragraphs).
+  void MarkRunsEdited(int first, int last);
 
   std::shared_ptr<Anchor> NewAnchor(int s, int e);
   // An edit at x deleted d and inserted i characters; self is left alone.

@@ -46,6 +46,10 @@ struct StoryEntry {
   QString text;         // without the mark
   int depth = 0;        // table nesting
   std::vector<Segment> segments;
+  // The user typed, deleted or reformatted text here: the save compacts
+  // its runs (RunCompaction.h). A walk starts without; the index keeps it
+  // for the same paragraph across walks.
+  bool runsEdited = false;
   // The text's statistics, counted on first use (a new walk starts afresh).
   struct Counts {
     int words = 0, characters = 0, charactersWithSpaces = 0, farEast = 0;

@@ -1,5 +1,7 @@
 #include "TextEdit.h"
 
+#include "RunCompaction.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -118,6 +120,8 @@ void InsertInline(const StoryEntry& e, int off, const QString& text) {
     }
   }
   flush();
+  // Typing at the end of a run extends its text: one w:t, not one per key.
+  if (Is(pt.parent, "w:r")) runs::JoinTexts(pt.parent);
 }
 
 bool IsProperties(const pugi::xml_node& n) {

@@ -3,8 +3,9 @@
 // and clears Saved.
 //
 //  - Text goes into the run of the character before the position (at a
-//    paragraph start, the run after); a paragraph without runs gets a run
-//    with its mark's run properties.
+//    paragraph start, the run after), joined with the text it touches
+//    there; a paragraph without runs gets a run with its mark's run
+//    properties.
 //  - "\r" splits a paragraph: the left part gets a new mark with a copy of
 //    the paragraph properties (minus any section break), the right part
 //    keeps the original mark.

@@ -1,9 +1,12 @@
 // The project manager pane in a real window: qn-wordhost's scripted mode
 // under xvfb-run with the real add-in, opening the working document of a
-// project made by the test; the frame's picture is saved as PNG in the
-// build's artifacts folder (prjmgr.png). The picture is the frame's size,
-// the outline lists the project's folders (the script selects one), and
-// the left region shows the pane rather than the editor's background.
+// project made by the test; the frame's pictures are saved as PNG in the
+// build's artifacts folder: prjmgr.png with the Home tab up, and
+// quillnest-ribbon.png with the add-in's tab up. The picture is the frame's
+// size, the outline lists the project's folders (the script selects one),
+// the left region shows the pane rather than the editor's background and
+// starts right below the ribbon, and every group of the add-in's tab is
+// drawn at full size inside the ribbon.
 #include "E2eProject.h"
 #include "XvfbHostRun.h"
 
@@ -18,7 +21,9 @@ namespace {
 TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
   QDir().mkpath(QN_ARTIFACTS);
   const QString png = QStringLiteral(QN_ARTIFACTS "/prjmgr.png");
+  const QString ribbonPng = QStringLiteral(QN_ARTIFACTS "/quillnest-ribbon.png");
   QFile::remove(png);
+  QFile::remove(ribbonPng);
   QTemporaryDir root;
   // The library is registered from a copy: registering writes its INI beside it.
   const QString library = root.filePath("addin/Inkharbor64.so");
@@ -37,9 +42,12 @@ TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
                                            "select-item frmPrjMgr/treePrj 'Research Folder'\n"
                                            "print-layout\n"
                                            "screenshot '%3'\n"
+                                           "click Quillnest\n"
+                                           "print-layout\n"
+                                           "screenshot '%4'\n"
                                            "close\n"
                                            "quit\n")
-                                .arg(library, made.workingDoc, png)
+                                .arg(library, made.workingDoc, png, ribbonPng)
                                 .toUtf8());
   const xvfbtest::TScriptRun run = xvfbtest::RunHostScript(QStringLiteral(QN_WORDHOST), root.path(), script);
   ASSERT_TRUE(run.ran) << run.errors.toStdString();
@@ -57,6 +65,23 @@ TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
   // The pane draws its own parts (bars, rows, lines); the outline's white
   // rows may match the editor's white.
   EXPECT_GT(s.differing, s.sampled / 20) << s.differing << " of " << s.sampled;
+
+  // No band between the ribbon and the panes.
+  const QRect ribbon = xvfbtest::LayoutRect(run.transcript, QStringLiteral("ribbon"));
+  ASSERT_TRUE(ribbon.isValid()) << transcript;
+  EXPECT_EQ(shot.left.top(), ribbon.bottom() + 1) << transcript;
+
+  // The Quillnest tab at the frame's width: every group shown at full size
+  // inside the ribbon, its name below its buttons.
+  EXPECT_TRUE(QImage(ribbonPng).size() == shot.frame) << transcript;
+  const QStringList groups = xvfbtest::RibbonGroups(run.transcript.mid(run.transcript.indexOf("> click Quillnest")));
+  EXPECT_EQ(groups.size(), 4) << transcript;
+  for (const QString& line : groups) {
+    SCOPED_TRACE(line.toStdString());
+    const QRect group = xvfbtest::LayoutRect(line, QStringLiteral("ribbon group"));
+    EXPECT_TRUE(ribbon.contains(group));
+    EXPECT_TRUE(line.endsWith(QStringLiteral(" large")));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "DocumentView.h"
 #include "KeyboardShortcut.h"
 #include "RegionWidget.h"
+#include "RibbonPage.h"
 #include "TaskPane.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -37,20 +37,18 @@ protected:
     EXPECT_NE(c, nullptr) << id.toStdString();
     return *c;
   }
-  static QToolBar* Page(host::FrameWindow* f, const QString& id) {
-    return f->Ribbon()->findChild<QToolBar*>(id);
+  static host::RibbonPage* Page(host::FrameWindow* f, const QString& id) {
+    return f->Ribbon()->findChild<host::RibbonPage*>(id);
   }
   static QAction* ActionIn(QWidget* w, const QString& id) {
     for (QAction* a : w->findChildren<QAction*>(id)) return a;
     return nullptr;
   }
   static QToolButton* Button(host::FrameWindow* f, const QString& id) {
-    QToolBar* page = Page(f, "QnTestTab");
-    QAction* a = ActionIn(page, id);
-    return a ? qobject_cast<QToolButton*>(page->widgetForAction(a)) : nullptr;
+    host::RibbonPage* page = Page(f, "QnTestTab");
+    return page ? page->findChild<QToolButton*>(id) : nullptr;
   }
-  // Shown on its ribbon page, with that page brought up as a user would
-  // (a toolbar lays out, and so shows its buttons, only while visible).
+  // Shown on its ribbon page, with that page brought up as a user would.
   static bool Drawn(host::FrameWindow* f, const QString& id) {
     f->Ribbon()->setCurrentWidget(Page(f, "QnTestTab"));
     Drain();
@@ -103,10 +101,13 @@ TEST_F(DrawingTest, TheRibbonPageUnderWord16) {
   QToolButton* b = Button(f, "btnLeft");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->text(), "Toggle &Left Pane");  // the mnemonic stays
-  QToolBar* home = Page(f, "Home");
+  host::RibbonPage* home = Page(f, "Home");
   ASSERT_NE(home, nullptr);
+  QList<QAction*> drawn;
+  for (QToolButton* button : home->findChildren<QToolButton*>()) drawn << button->defaultAction();
   for (const char* n : {"New", "Open", "Save", "SaveAs", "Close", "Bold", "Italic", "Underline"})
-    EXPECT_TRUE(home->actions().contains(f->HostAction(n))) << n;
+    EXPECT_TRUE(drawn.contains(f->HostAction(n))) << n;
+  EXPECT_TRUE(home->isAncestorOf(f->StyleBox()));
   EXPECT_NE(f->StyleBox()->findText("Heading 1"), -1);
 }
 

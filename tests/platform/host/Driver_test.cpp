@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -193,6 +194,16 @@ TEST_F(DriverWithAddin, ControlsAreClickedThroughTheirDrawnWidgetsAndKeysArePres
   com::Trace::Clear();
   EXPECT_TRUE(driver->PressShortcut("Ctrl+Shift+PgDn"));
   EXPECT_EQ(AddinTrace(), QStringList{"shortcut Ctrl+Shift+PgDn"});
+}
+
+TEST_F(DriverWithAddin, ATabIsClickedOnItsNameAndItsPageComesUp) {
+  host::FrameWindow* f = driver->Frame(doc);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->Ribbon()->currentIndex(), 0);  // Home
+  com::Trace::Clear();
+  EXPECT_TRUE(driver->Click("Test"));
+  EXPECT_EQ(f->Ribbon()->currentWidget()->objectName(), "QnTestTab");
+  EXPECT_TRUE(AddinTrace().isEmpty());  // no button of the page was pressed
 }
 
 TEST_F(DriverWithAddin, PanesAreReadAndTheirRegionsClicked) {

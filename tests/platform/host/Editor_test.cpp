@@ -163,6 +163,41 @@ TEST_F(EditorTest, TypingEnterBackspaceBoldAndAStyleRoundTripThroughWord) {
   EXPECT_TRUE(texts[0].contains("New word")) << texts[0].toStdString();
 }
 
+TEST_F(EditorTest, ASentenceTypedKeyByKeyIsSavedAsOneRunThatLibreOfficeReadsUnchanged) {
+  const QString sentence = "Each key went to Word, yet the run stays whole.";
+  ASSERT_EQ(sentence.size(), 47);
+  const QString path = dir.filePath("typed.docx");
+  {
+    auto app = word::Application::Create();
+    auto blank = app->Documents()->Add();
+    ASSERT_TRUE(blank->SaveAs({path}));
+    blank->Close();
+  }
+  host::FrameWindow* f = StartWith(path);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(ActivateFrame(f));
+  host::DocumentView* ed = f->Editor();
+  ed->setFocus();
+  QTest::keyClicks(ed, sentence);
+  QTest::keyClick(ed, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(f->Document()->Saved());
+  EXPECT_TRUE(reports.empty());
+
+  auto pkg = Package::Open(path);
+  const pugi::xml_node p = pkg->Dom("/word/document.xml").child("w:document").child("w:body").child("w:p");
+  const auto runs = p.select_nodes("w:r");
+  ASSERT_EQ(runs.size(), 1u);
+  const auto texts = runs.first().node().select_nodes("w:t");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(QString::fromUtf8(texts.first().node().text().get()), sentence);
+
+  QN_REQUIRE_TOOLS(wordtest::MissingSoffice());
+  QString error;
+  const QStringList exported = wordtest::libreoffice::Texts({path}, &error);
+  ASSERT_EQ(exported.size(), 1) << error.toStdString();
+  EXPECT_EQ(exported[0].trimmed(), sentence);
+}
+
 TEST_F(EditorTest, TheSelectedTextIsWordsTextForAnyRange) {
   const QString path = MakeFixture(dir.path());
   host::FrameWindow* f = StartWith(path);

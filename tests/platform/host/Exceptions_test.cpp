@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -24,9 +23,8 @@ struct Row {
 };
 
 void ClickSay(HostFixture& t) {
-  QToolBar* page = t.Frame()->Ribbon()->findChild<QToolBar*>("QnTestTab");
-  QAction* a = page->findChild<QAction*>("btnSay");
-  QTest::mouseClick(qobject_cast<QToolButton*>(page->widgetForAction(a)), Qt::LeftButton);
+  QWidget* page = t.Frame()->Ribbon()->findChild<QWidget*>("QnTestTab");
+  QTest::mouseClick(page->findChild<QToolButton*>("btnSay"), Qt::LeftButton);
 }
 
 void PressShortcut(HostFixture& t) {

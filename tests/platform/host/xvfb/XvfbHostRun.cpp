@@ -51,6 +51,20 @@ QSize FrameSize(const QString& aTranscript) {
   return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
 }
 
+QStringList RibbonGroups(const QString& aTranscript) {
+  QStringList groups;
+  bool started = false;
+  for (const QString& line : aTranscript.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("ribbon group "))) {
+      groups << line;
+      started = true;
+    } else if (started) {
+      break;
+    }
+  }
+  return groups;
+}
+
 TPixelSample SampleDiffering(const QImage& aImage, const QRect& aArea, QRgb aColour) {
   TPixelSample s;
   for (int y = aArea.top() + 4; y < aArea.bottom() - 4; y += 7)

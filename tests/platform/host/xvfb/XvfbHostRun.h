@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace xvfbtest {
 
@@ -25,6 +26,9 @@ TScriptRun RunHostScript(const QString& aWordHost, const QString& aRoot, const Q
 QRect LayoutRect(const QString& aTranscript, const QString& aName);
 // The frame's size from the "frame WxH" line; invalid when missing.
 QSize FrameSize(const QString& aTranscript);
+// The "ribbon group ..." lines of the first print-layout in the transcript:
+// each shown group of the ribbon's current page, its rectangle first.
+QStringList RibbonGroups(const QString& aTranscript);
 
 // Pixels on a grid inside the area (a small margin left out) and how many
 // of them differ from the colour.
