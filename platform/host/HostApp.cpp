@@ -7,11 +7,9 @@
 #include "HostInstanceServer.h"
 #include "HostSiteImpl.h"
 #include "ProcessWindows.h"
-#include "ScriptRunner.h"
 #include "Trace.h"
 #include "WordApi.h"
 #include "ZuSysUtils.h"
-#include "clock/TimerService.h"
 #include "crash/CrashReporter.h"
 #include "registry/Registry.h"
 
@@ -20,9 +18,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QMetaObject>
-#include <QTimer>
-
-#include <cstdio>
 
 namespace host {
 
@@ -230,33 +225,6 @@ QStringList HostApp::SaveScreenshots(const QString& dir) const {
     if (screen->grabWindow(0).save(path)) written << path;
   }
   return written;
-}
-
-int RunHostProgram(const QStringList& args) {
-  HostOptions options = ParseHostOptions(args);
-  if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "%s\nUsage: qn-wordhost [--word-version 16.0] [-n|--no-startup-document] [--new-instance] "
-                         "[--script FILE|-] [--manual-clock] [--screenshot-dir DIR] [FILE...]\n",
-                 qPrintable(options.error));
-    return 2;
-  }
-  if (!options.script.isEmpty()) return RunScriptedHost(options);
-  if (!options.newInstance)  // one host per user and root: a second hands its files over
-    if (const std::optional<int> handedOver = ForwardToRunningHost(options.files)) return *handedOver;
-  std::unique_ptr<qn::TScopedManualTimers> manual;
-  if (options.manualClock) manual = std::make_unique<qn::TScopedManualTimers>();
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);
-  HostApp host(options);
-  QObject::connect(&host, &HostApp::finished, QCoreApplication::instance(), &QCoreApplication::quit,
-                   Qt::QueuedConnection);
-  host.Start();
-  if (!host.Running()) return 1;
-  if (!options.screenshotDir.isEmpty())  // real time: the window must have been drawn
-    QTimer::singleShot(1500, &host, [&host, dir = options.screenshotDir] {
-      for (const QString& f : host.SaveScreenshots(dir)) std::printf("screenshot %s\n", qPrintable(f));
-      std::fflush(stdout);
-    });
-  return QCoreApplication::exec();
 }
 
 }  // namespace host

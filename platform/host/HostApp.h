@@ -88,9 +88,4 @@ private:
   bool FRunning = false, FQuitting = false;
 };
 
-// The program: parses the command line, starts the host and runs the event
-// loop until it quits. The QApplication and the foundation are the
-// caller's.
-int RunHostProgram(const QStringList& args);
-
 }  // namespace host

@@ -77,11 +77,43 @@ TEST(AddinMgrProgram, NeedsADisplayOrAQtPlatform) {
   }
 }
 
+TEST(AddinMgrProgram, HelpPrintsTheUsageAndEndsAndAnUnknownArgumentIsRefused) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);  // none needed
+  struct Case {
+    QStringList Args;
+    int ExitCode;
+    const char* OutStart;
+    const char* ErrStart;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: QuillnestAddinManager [--help]\n", ""},
+      {{"-h"}, 0, "Usage: QuillnestAddinManager [--help]\n", ""},
+      {{"--bogus"}, 2, "", "Unknown argument --bogus\nUsage: QuillnestAddinManager [--help]\n"},
+      {{"--help", "extra"}, 2, "", "Unknown argument --help\nUsage: "},
+      {{"project.qnprj"}, 2, "", "Unknown argument project.qnprj\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    const TRun run = RunProgram(kExe, c.Args, env);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << qPrintable(run.Err);
+    // Empty: nothing at all.
+    EXPECT_TRUE(*c.OutStart ? run.Out.startsWith(c.OutStart) : run.Out.isEmpty()) << qPrintable(run.Out);
+    EXPECT_TRUE(*c.ErrStart ? run.Err.startsWith(c.ErrStart) : run.Err.isEmpty()) << qPrintable(run.Err);
+    if (c.ExitCode == 0) {
+      EXPECT_TRUE(run.Out.contains("xvfb-run -a " + kExe)) << qPrintable(run.Out);
+    }
+  }
+}
+
 TEST(AddinMgrProgram, StartedWithoutADisplaySaysHowToRunItAndFails) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
   const TRun run = RunProgram(kExe, {}, env);
   EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_TRUE(run.Err.startsWith("QuillnestAddinManager shows a window, and there is no display to show it on "
+                                 "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n"))
+      << qPrintable(run.Err);
   EXPECT_TRUE(run.Err.contains("xvfb-run -a " + kExe)) << qPrintable(run.Err);
   EXPECT_FALSE(run.Err.contains("qt.qpa")) << "Qt was never asked for a platform";
   EXPECT_TRUE(run.Out.isEmpty());
