@@ -218,9 +218,10 @@ word::DocumentPtr HostDriver::NewDocument() {
 
 word::DocumentPtr HostDriver::Open(const QString& path) {
   if (!FUi) return nullptr;
-  FUi->AnswerFileDialog(QFileInfo(path).absoluteFilePath());
-  if (!trigger(nullptr, QStringLiteral("Open"))) return nullptr;
-  return FindDocument(QFileInfo(path).absoluteFilePath());
+  const int answer = FUi->AnswerFileDialog(QFileInfo(path).absoluteFilePath());
+  const bool triggered = trigger(nullptr, QStringLiteral("Open"));
+  FUi->Withdraw(answer);
+  return triggered ? FindDocument(QFileInfo(path).absoluteFilePath()) : nullptr;
 }
 
 bool HostDriver::ShellOpen(const QString& path) { return qn::Launcher()->Open(path) > 32; }
@@ -239,9 +240,12 @@ bool HostDriver::UserSave(const word::DocumentPtr& doc) {
 bool HostDriver::UserSaveAs(const word::DocumentPtr& doc, const QString& path) {
   if (!FUi) return false;
   const QString target = QFileInfo(path).absoluteFilePath();
-  FUi->AnswerFileDialog(target);
-  return trigger(doc, QStringLiteral("SaveAs")) && !doc->IsClosed() && doc->Saved() &&
-         QFileInfo(doc->FullName()).absoluteFilePath() == target;
+  // An add-in may refuse Save As before its dialog shows: the answer is
+  // then taken back, not left to the next dialog.
+  const int answer = FUi->AnswerFileDialog(target);
+  const bool triggered = trigger(doc, QStringLiteral("SaveAs"));
+  FUi->Withdraw(answer);
+  return triggered && !doc->IsClosed() && doc->Saved() && QFileInfo(doc->FullName()).absoluteFilePath() == target;
 }
 
 bool HostDriver::UserClose(const word::DocumentPtr& doc) {

@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -210,6 +211,26 @@ TEST_F(DriverWithAddin, PanesAreReadAndTheirRegionsClicked) {
   EXPECT_FALSE(driver->ClickPaneClose(doc, "TTestRight"));  // nothing drawn to click
   EXPECT_FALSE(driver->Pane(doc, "TNoSuchPane").exists);
   EXPECT_EQ(driver->FindWidget(doc, "TTestTop"), driver->PaneWidget(doc, "TTestTop"));
+}
+
+TEST_F(DriverWithAddin, ASaveAsRefusedBeforeItsDialogLeavesNoAnswerForTheNextDialog) {
+  QTemporaryDir dir;
+  const QString other = dir.filePath("other.docx");
+  {
+    const word::ApplicationPtr ownWord = word::Application::Create();
+    word::SaveAsArgs target;
+    target.FileName = other;
+    ASSERT_TRUE(ownWord->Documents()->Add()->SaveAs(target));
+  }
+  testaddin::SetSwitch("CancelSave", 1);
+  const int dialogs = driver->Ui().DialogsShown();
+  EXPECT_FALSE(driver->UserSaveAs(doc, dir.filePath("refused.docx")));
+  EXPECT_EQ(driver->Ui().DialogsShown(), dialogs);
+  // The next dialog is Open's, answered with its own path.
+  const word::DocumentPtr opened = driver->Open(other);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(QFileInfo(opened->FullName()).fileName(), "other.docx");
+  EXPECT_TRUE(driver->Ui().Unanswered().isEmpty());
 }
 
 TEST_F(DriverWithAddin, EditingSavingAndClosingAsAUser) {
