@@ -227,7 +227,11 @@ void TPanPrjMgr::freeForm() {
     w->setParent(nullptr);
   }
   std::shared_ptr<TPrjMgrFormHandle> later(std::move(form));
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [later] {}, Qt::QueuedConnection);
+  // Queued on the module, which outlives the pane: should Word quit first,
+  // the module's end drops the call (and frees the form) before the library
+  // unloads, so no call into unmapped code is left in the queue.
+  QObject* context = Module();
+  QMetaObject::invokeMethod(context ? context : QCoreApplication::instance(), [later] {}, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- IPrjMgrPane

@@ -32,10 +32,14 @@ struct HostApp::Loaded {
   com::ComPtr<com::IAddinConnection> connection;
 };
 
-QString HostApp::ConnectedText(const QString& name) { return QStringLiteral("Add-in %1 connected").arg(name); }
+QString HostApp::ConnectedText(const QString& title) { return QStringLiteral("Add-in connected: %1").arg(title); }
 
-QString HostApp::FailedText(const QString& name, const QString& why) {
-  return QStringLiteral("Add-in %1 was not loaded: %2").arg(name, why);
+QString HostApp::FailedText(const QString& title, const QString& why) {
+  return QStringLiteral("Add-in not loaded: %1 (%2)").arg(title, why);
+}
+
+QString HostApp::QuitRefusedText(const QString& docName) {
+  return QStringLiteral("%1 refused to close (its close was cancelled); Word did not quit").arg(docName);
 }
 
 HostApp::HostApp(HostOptions options) : FOptions(std::move(options)) {}
@@ -131,30 +135,38 @@ void HostApp::loadAddins() {
   }
 }
 
-void HostApp::failed(const QString& progId, const QString& name, const QString& why) {
-  qWarning().noquote() << FailedText(name, why);
-  com::Trace::Add(QStringLiteral("host:not-connected %1").arg(progId));
-  FApp->RegisterComAddIn(name, false);
-  FStatus.push_back({progId, name, false, why});
-  report(FailedText(name, why));
+void HostApp::failed(AddinStatus status, const QString& why) {
+  qWarning().noquote() << FailedText(status.title, why);
+  com::Trace::Add(QStringLiteral("host:not-connected %1").arg(status.progId));
+  FApp->RegisterComAddIn(status.name, false);
+  status.connected = false;
+  status.problem = why;
+  FStatus.push_back(status);
+  report(FailedText(status.title, why));
 }
 
 void HostApp::loadOne(const AddinEntryRef& ref) {
   const com::AddinEntry& e = ref.e;
   const QString name = !e.friendlyName.isEmpty() ? e.friendlyName : e.progId;
-  if (!e.problem.isEmpty()) return failed(e.progId, name, e.problem);
+  // What a user reads: the text the add-in registered to describe itself
+  // (a friendly name is often its class's, as "CoInkharbor" is).
+  AddinStatus status;
+  status.progId = e.progId;
+  status.name = name;
+  status.title = !e.description.isEmpty() ? e.description : name;
+  if (!e.problem.isEmpty()) return failed(status, e.problem);
   QString error;
   auto library = com::LibraryModule::Open(e.libraryPath, &error);
-  if (!library) return failed(e.progId, name, error);
+  if (!library) return failed(status, error);
   com::ComPtr<com::IClassFactory> factory;
   com::HRESULT hr = library->GetClassObject(*e.clsid, &factory);
   if (hr != com::S_OK || !factory)
-    return failed(e.progId, name, QStringLiteral("the class is not available (%1)").arg(com::HResultText(hr)));
+    return failed(status, QStringLiteral("the class is not available (%1)").arg(com::HResultText(hr)));
   com::ComPtr<com::IAddinConnection> connection;
   hr = factory->CreateInstance(nullptr, com::IID_IAddinConnection, connection.PutVoid());
   factory.Reset();
   if (hr != com::S_OK || !connection)
-    return failed(e.progId, name, QStringLiteral("no add-in object was made (%1)").arg(com::HResultText(hr)));
+    return failed(status, QStringLiteral("no add-in object was made (%1)").arg(com::HResultText(hr)));
   hr = connection->OnConnection({FApp, com::ConnectMode::Startup, FSite.get(), e.progId});
   auto loaded = std::make_unique<Loaded>();
   loaded->progId = e.progId;
@@ -163,23 +175,28 @@ void HostApp::loadOne(const AddinEntryRef& ref) {
   if (hr != com::S_OK) {
     connection.Reset();
     FLoaded.push_back(std::move(loaded));  // unloaded at the end, when it allows it
-    return failed(e.progId, name, QStringLiteral("its connection failed (%1)").arg(com::HResultText(hr)));
+    return failed(status, QStringLiteral("its connection failed (%1)").arg(com::HResultText(hr)));
   }
   loaded->connection = std::move(connection);
   FLoaded.push_back(std::move(loaded));
   FApp->RegisterComAddIn(name, true);
-  FStatus.push_back({e.progId, name, true, {}});
-  report(ConnectedText(name));
+  status.connected = true;
+  FStatus.push_back(status);
+  report(ConnectedText(status.title));
 }
 
 bool HostApp::Quit() {
   if (!FRunning || FQuitting) return !FRunning;
   FQuitting = true;
+  FQuitRefusal.clear();
   auto docs = FApp->Documents();
   for (int i = docs->Count(); i >= 1; --i) {
     if (i > docs->Count()) continue;  // a handler closed others meanwhile
     auto doc = docs->Item(i);
-    if (!FCommands->Close(doc)) {
+    const QString name = doc->Name();
+    if (!FCommands->CloseAndFollow(doc)) {
+      FQuitRefusal = QuitRefusedText(name);
+      if (FSite) FSite->ShowMessage(FQuitRefusal);
       FQuitting = false;
       return false;
     }

@@ -3,6 +3,7 @@
 #include "DocumentView.h"
 #include "FrameWindow.h"
 #include "HostApp.h"
+#include "HostCommands.h"
 #include "RegionWidget.h"
 #include "HostDriver.h"
 #include "ScriptLine.h"
@@ -209,10 +210,10 @@ private:
     } else if (c == QLatin1String("start")) {
       if (!FDriver->Start()) fail(QStringLiteral("the host did not start"));
       for (const AddinStatus& a : FDriver->Host().Addins())
-        FOut << (a.connected ? HostApp::ConnectedText(a.name) : HostApp::FailedText(a.name, a.problem)) << '\n';
+        FOut << (a.connected ? HostApp::ConnectedText(a.title) : HostApp::FailedText(a.title, a.problem)) << '\n';
     } else if (c == QLatin1String("quit")) {
       running();
-      if (!FDriver->Quit()) fail(QStringLiteral("a document refused to close; the host runs on"));
+      if (!FDriver->Quit()) fail(FDriver->Host().QuitRefusal());
     } else if (c == QLatin1String("new")) {
       running();
       if (!FDriver->NewDocument()) fail(QStringLiteral("no document was made"));
@@ -245,10 +246,12 @@ private:
       if (!FDriver->UserSaveAs(document(), w[1])) fail(QStringLiteral("the document was not saved as %1").arg(w[1]));
     } else if (c == QLatin1String("close")) {
       // An add-in may turn the close into a close of its own that follows
-      // (a project's working document closes with its project).
+      // (a project's working document closes with its project), as Quit
+      // waits for it.
       const word::DocumentPtr doc = document(w.value(1));
-      if (!FDriver->UserClose(doc) && !(doc && FDriver->WaitUntil([&] { return doc->IsClosed(); })))
-        fail(QStringLiteral("the document did not close"));
+      const QString name = doc->Name();
+      if (!FDriver->UserClose(doc) && !HostCommands::ClosedByFollowUp(doc))
+        fail(QStringLiteral("%1 refused to close (its close was cancelled)").arg(name));
     } else if (c == QLatin1String("click")) {
       need(w, 2, "click CONTROL");
       running();

@@ -284,7 +284,8 @@ protected:
       return transcript.contains("> quit\nok\n") || child.state() == QProcess::NotRunning;
     }, 60000)) << transcript.toStdString();
     ASSERT_EQ(child.state(), QProcess::Running) << transcript.toStdString();
-    EXPECT_TRUE(transcript.contains("Add-in CoInkharbor connected")) << transcript.toStdString();
+    EXPECT_TRUE(transcript.contains("Add-in connected: Quillnest for Word- Turn Word into an all-in-one writing software"))
+        << transcript.toStdString();
     {
       RootSwitch in(childRoot.path());
       EXPECT_TRUE(qn::TNamedMutex::Exists(kMutex));

@@ -213,6 +213,15 @@ TEST_F(DriverWithAddin, PanesAreReadAndTheirRegionsClicked) {
   EXPECT_EQ(driver->FindWidget(doc, "TTestTop"), driver->PaneWidget(doc, "TTestTop"));
 }
 
+TEST_F(DriverWithAddin, OneQuitEndsTheHostWhenTheAddinClosesADocumentItself) {
+  testaddin::SetSwitch("CloseLater", 1);
+  ASSERT_NE(driver->NewDocument(), nullptr);
+  EXPECT_TRUE(driver->Quit());
+  EXPECT_FALSE(driver->Running());
+  EXPECT_EQ(AddinTrace().count("Quit"), 1);
+  EXPECT_TRUE(AddinTrace().contains("close later Document2"));
+}
+
 TEST_F(DriverWithAddin, ASaveAsRefusedBeforeItsDialogLeavesNoAnswerForTheNextDialog) {
   QTemporaryDir dir;
   const QString other = dir.filePath("other.docx");

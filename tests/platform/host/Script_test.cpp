@@ -1,8 +1,12 @@
 // The scripted mode: lines split as a shell would split them without a
 // shell, only $ROOT and $TMP expanded; the transcript and the exit code.
+#include "HostFixture.h"
 #include "HostOptions.h"
 #include "ScriptLine.h"
 #include "ScriptRunner.h"
+#include "TestAddinModule.h"
+#include "Trace.h"
+#include "registry/Registry.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,7 +51,9 @@ TEST(ScriptLine, SplitsLikeAShellAndExpandsOnlyRootAndTmp) {
     SCOPED_TRACE(r.line.toStdString());
     const host::ScriptWords w = host::SplitScriptLine(r.line, vars);
     EXPECT_EQ(!w.error.isEmpty(), r.refused) << w.error.toStdString();
-    if (!r.refused) EXPECT_EQ(w.words, r.words);
+    if (!r.refused) {
+      EXPECT_EQ(w.words, r.words);
+    }
   }
 }
 
@@ -115,6 +121,50 @@ TEST(ScriptedMode, AnUnansweredDialogIsAnErrorOfItsCommand) {
   const ScriptRun r = RunText("start\nsave\nquit\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.transcript.contains("> save\ndialog nobody answered: Save As\nerror: ")) << r.transcript.toStdString();
+}
+
+// ---------------------------------------------------------------- with the test add-in
+
+// The test add-in registered for the user in the program's root while a
+// test runs; its switches cleared before and after.
+class ScriptWithAddin : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Clean();
+    com::Trace::Clear();
+    ASSERT_EQ(hosttest::HostFixture::RunRegsvr(), 0);
+  }
+  void TearDown() override {
+    hosttest::HostFixture::RunRegsvr(true);
+    Clean();
+  }
+  static void Clean() {
+    qn::TRegistry reg;
+    reg.DeleteKey(testaddin::SwitchKey());
+  }
+};
+
+TEST_F(ScriptWithAddin, OneQuitWaitsForACloseTheAddinCarriesOutItselfAndACancelSaysWhichDocument) {
+  testaddin::SetSwitch("CloseLater", 1);
+  com::Trace::Clear();
+  ScriptRun run = RunText("start\nnew\nclose Document2\nnew\nquit\n");
+  EXPECT_EQ(run.code, 0) << run.transcript.toStdString();
+  EXPECT_TRUE(run.transcript.endsWith("> quit\nok\n")) << run.transcript.toStdString();
+  const QStringList trace = testaddin::TraceLines();
+  EXPECT_TRUE(trace.contains("close later Document2")) << trace.join('\n').toStdString();
+  EXPECT_TRUE(trace.contains("close later Document3"));
+  EXPECT_TRUE(trace.contains("close later Document1"));
+  EXPECT_EQ(trace.last(), "OnDestroy");
+  EXPECT_EQ(trace.count("Quit"), 1);
+
+  testaddin::SetSwitch("CloseLater", 0);
+  testaddin::SetSwitch("CancelClose", 1);
+  run = RunText("start\nnew\nquit\nclose Document2\n");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.transcript.contains(
+      "> quit\nerror: Document2 refused to close (its close was cancelled); Word did not quit\n"
+      "> close Document2\nerror: Document2 refused to close (its close was cancelled)\n"))
+      << run.transcript.toStdString();
 }
 
 TEST(ScriptedMode, TheProgramReadsItsScriptFromStandardInputAndEndsWithItsCode) {

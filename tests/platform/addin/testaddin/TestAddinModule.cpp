@@ -98,9 +98,13 @@ TestAddinModule::TestAddinModule() {
     ThrowIfAsked(QStringLiteral("DocumentOpen"));
     T(QStringLiteral("DocumentOpen ") + Name(d));
   };
-  ev.DocumentBeforeClose = [](word::DocumentPtr d, bool& cancel) {
+  ev.DocumentBeforeClose = [this](word::DocumentPtr d, bool& cancel) {
     T(QStringLiteral("DocumentBeforeClose %1 %2").arg(Name(d)).arg(cancel));
     if (SwitchOn(QStringLiteral("CancelClose"))) cancel = true;
+    if (SwitchOn(QStringLiteral("CloseLater")) && !FClosingLater.contains(d.get())) {
+      cancel = true;
+      QMetaObject::invokeMethod(this, [this, d] { closeLater(d); }, Qt::QueuedConnection);
+    }
     ThrowIfAsked(QStringLiteral("DocumentBeforeClose"));
   };
   ev.DocumentBeforeSave = [](word::DocumentPtr d, bool& saveAsUi, bool& cancel) {
@@ -120,6 +124,14 @@ TestAddinModule::TestAddinModule() {
     ThrowIfAsked(QStringLiteral("WindowSelectionChange"));
     T(QStringLiteral("WindowSelectionChange %1 %2").arg(s->Start()).arg(s->End()));
   };
+}
+
+void TestAddinModule::closeLater(const word::DocumentPtr& d) {
+  if (d->IsClosed()) return;
+  T(QStringLiteral("close later ") + Name(d));
+  FClosingLater.insert(d.get());
+  d->Close(word::wd::wdDoNotSaveChanges);
+  FClosingLater.remove(d.get());
 }
 
 void TestAddinModule::OnCreate() { T(QStringLiteral("OnCreate")); }

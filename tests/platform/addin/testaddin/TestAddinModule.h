@@ -7,6 +7,9 @@
 //                      consumed): OnConnection, Click, Shortcut, Timer,
 //                      Message, PaneCreate, CloseButton, or a Word event name
 //   CancelClose, CancelSave, VetoClose (DWORD 1)
+//   CloseLater (DWORD 1)    a close is refused and carried out by the add-in
+//                           from a message it posted, as a project's working
+//                           document closes with its project
 #pragma once
 
 #include "AddinModule.h"
@@ -14,6 +17,7 @@
 #include "WindowMessages.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 namespace testaddin {
@@ -38,6 +42,10 @@ public:
 
   // A 250 ms window timer, created at initialisation, off until enabled.
   QPointer<addin::WindowTimer> Poll;
+
+private:
+  void closeLater(const word::DocumentPtr& d);
+  QSet<const void*> FClosingLater;
 
 protected:
   void OnCreate() override;
