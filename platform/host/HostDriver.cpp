@@ -14,6 +14,7 @@
 #include "ScriptedUi.h"
 #include "TaskPane.h"
 #include "Trace.h"
+#include "VirtualStringTree.h"
 #include "WordApi.h"
 #include "clock/TimerService.h"
 
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -358,28 +360,64 @@ ControlState HostDriver::Control(const QString& idOrCaptionPath) const {
 }
 
 bool HostDriver::Click(const QString& idOrCaptionPath) {
-  addin::Control* c = findControl(idOrCaptionPath);
+  return clickControl(findControl(idOrCaptionPath)) == Reach::Done;
+}
+
+Reach HostDriver::clickControl(addin::Control* c) {
+  if (!c) return Reach::Missing;
   FrameWindow* f = activeFrame();
-  if (!c || !f) return false;
+  if (!f) return Reach::Hidden;
   focusFrame(f);
   if (QTabWidget* ribbon = f->Ribbon()) {
     QWidget* w = drawnControl(c, f);
-    if (!w) return false;
+    if (!w) return Reach::Hidden;
     // The page is brought up first, as a user would, so the button is laid out.
     for (int i = 0; i < ribbon->count(); ++i)
       if (ribbon->widget(i)->isAncestorOf(w)) ribbon->setCurrentIndex(i);
     ProcessEvents();
-    if (!w->isVisible()) return false;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-  } else if (QMenuBar* menus = f->Menus()) {
+    return clickWidget(w);
+  }
+  if (QMenuBar* menus = f->Menus()) {
     QAction* drawn = nullptr;
     for (QAction* a : menus->findChildren<QAction*>(c->Id()))
       if (a->isVisible() && !a->menu()) drawn = a;
-    if (!drawn) return false;
+    if (!drawn) return Reach::Hidden;
+    if (!drawn->isEnabled()) return Reach::Disabled;
+    FLastMenu.clear();
     drawn->trigger();  // the menu item's command, as chosen from its menu
+    ProcessEvents();
+    return Reach::Done;
   }
-  ProcessEvents();
-  return true;
+  return Reach::Hidden;
+}
+
+Reach HostDriver::ClickPath(const QString& path) {
+  if (addin::Control* c = findControl(path)) return clickControl(c);
+  QWidget* w = nullptr;
+  const Reach reach = Locate(path, &w);
+  return reach == Reach::Done ? clickWidget(w) : reach;
+}
+
+Reach HostDriver::Locate(const QString& objectNamePath, QWidget** out) const {
+  if (out) *out = nullptr;
+  const QStringList names = objectNamePath.split(u'/', Qt::SkipEmptyParts);
+  if (names.isEmpty() || !Running()) return Reach::Missing;
+  auto walk = [&names](QWidget* at, int first) {
+    for (int i = first; i < names.size() && at; ++i) at = at->findChild<QWidget*>(names[i]);
+    return at;
+  };
+  // The active window first (its panes), then the dialogs that show: a
+  // path there may start with the dialog's own name.
+  QWidget* found = walk(activeFrame(), 0);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (found) break;
+    if (qobject_cast<FrameWindow*>(top) || !top->isVisible() || top->windowType() == Qt::Popup) continue;
+    found = top->objectName() == names[0] ? (names.size() == 1 ? top : walk(top, 1)) : walk(top, 0);
+  }
+  if (!found) return Reach::Missing;
+  if (out) *out = found;
+  if (!found->isVisible()) return Reach::Hidden;
+  return found->isEnabled() ? Reach::Done : Reach::Disabled;
 }
 
 bool HostDriver::PressShortcut(const QString& keys) {
@@ -404,6 +442,22 @@ bool HostDriver::ShortcutOffered(const QString& keys) const {
   for (addin::AddinUi* ui : FHost->Site().InstalledUis())
     for (addin::KeyboardShortcut* k : ui->shortcuts)
       if (k->Sequence == seq) return true;
+  // The keys of the panes' own actions and shortcuts (and of the forms
+  // inside them), live while a widget of the pane that binds them shows.
+  FrameWindow* f = activeFrame();
+  for (addin::PanePosition p : {addin::PanePosition::Left, addin::PanePosition::Right, addin::PanePosition::Top}) {
+    addin::TaskPane* pane = f && f->Region(p) ? f->Region(p)->Pane() : nullptr;
+    if (!pane || !pane->isVisible()) continue;
+    for (QAction* a : pane->findChildren<QAction*>()) {
+      if (!a->shortcuts().contains(seq)) continue;
+      for (QObject* o : a->associatedObjects()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !qobject_cast<QMenu*>(w) && w->isVisible() && (w == pane || pane->isAncestorOf(w))) return true;
+      }
+    }
+    for (QShortcut* k : pane->findChildren<QShortcut*>())
+      if (k->isEnabled() && k->keys().contains(seq)) return true;
+  }
   return false;
 }
 
@@ -437,7 +491,11 @@ PaneState HostDriver::Pane(const word::DocumentPtr& doc, const QString& kind) co
   addin::TaskPane* pane = PaneWidget(doc, kind);
   if (!pane) return s;
   s.exists = true;
-  s.visible = pane->Visible();
+  // What the user sees, not what the pane was told: the region shows, drawn
+  // at full size, with this pane's widget shown in it.
+  const RegionWidget* region = RegionOf(pane);
+  s.visible = pane->Visible() && region && region->Pane() == pane &&
+              region->DrawnAs() == RegionWidget::Drawn::Normal && region->isVisible() && pane->isVisible();
   s.active = pane->Active();
   s.region = pane->GetRegionState();
   s.caption = pane->Caption();
@@ -478,10 +536,41 @@ QWidget* HostDriver::FindWidget(const word::DocumentPtr& doc, const QString& obj
   return at;
 }
 
+namespace {
+
+// The node reached by the texts, one per level below the root, in a
+// virtual tree (its model shows the nodes as a flat list of rows); each
+// level above the last is opened on the way, as a user opens it. Null when
+// a text is not among the shown children.
+PVirtualNode FindTreeNode(TVirtualStringTree* tree, const QStringList& texts) {
+  PVirtualNode at = tree->RootNode();
+  for (int level = 0; level < texts.size(); ++level) {
+    if (level > 0 && !tree->Expanded(at)) tree->SetExpanded(at, true);
+    PVirtualNode found = nullptr;
+    for (PVirtualNode n = tree->GetFirstChild(at); n && !found; n = tree->GetNextSibling(n))
+      if (tree->IsVisible(n) && tree->Text(n, tree->MainColumn()) == texts[level]) found = n;
+    if (!found) return nullptr;
+    at = found;
+  }
+  return at;
+}
+
+}  // namespace
+
 bool HostDriver::SelectItem(const word::DocumentPtr& doc, const QString& viewPath, const QStringList& texts) {
   auto* view = qobject_cast<QAbstractItemView*>(FindWidget(doc, viewPath));
   if (!view || !view->model() || texts.isEmpty()) return false;
   focusFrame(Frame(doc));
+  if (auto* tree = qobject_cast<TVirtualStringTree*>(view)) {
+    PVirtualNode node = FindTreeNode(tree, texts);
+    if (!node || !tree->ScrollIntoView(node, false)) return false;
+    ProcessEvents();
+    const QRect r = tree->GetDisplayRect(node, tree->MainColumn(), true);
+    if (r.isEmpty()) return false;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    ProcessEvents();
+    return tree->FocusedNode() == node;
+  }
   QAbstractItemModel* model = view->model();
   QModelIndex parent = view->rootIndex(), found;
   for (const QString& text : texts) {
@@ -503,54 +592,50 @@ bool HostDriver::SelectItem(const word::DocumentPtr& doc, const QString& viewPat
   return view->currentIndex() == found;
 }
 
-bool HostDriver::ClickWidget(const word::DocumentPtr& doc, const QString& objectNamePath) {
-  QWidget* w = FindWidget(doc, objectNamePath);
-  if (!w || !w->isVisible()) return false;
-  focusFrame(Frame(doc));
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-  ProcessEvents();
-  return true;
-}
-
-bool HostDriver::TypeInto(const word::DocumentPtr& doc, const QString& objectNamePath, const QString& text) {
-  QWidget* w = FindWidget(doc, objectNamePath);
-  if (!w || !w->isVisible() || !w->isEnabled()) return false;
-  focusFrame(Frame(doc));
-  w->setFocus(Qt::MouseFocusReason);
-  typeKeys(w, text);
-  return true;
-}
-
 namespace {
 
 // Chooses the items of a dropped-down menu level by level, each from inside
 // the menu's own loop once it shows, with the keys a user would press. A
-// missing or disabled item closes the menus.
+// missing or disabled item closes the menus. Without captions it only reads
+// the first menu that shows (Seen()) and closes it: nothing is chosen.
 class MenuChooser : public QObject {
 public:
   explicit MenuChooser(QStringList captions) : FCaptions(std::move(captions)) { qApp->installEventFilter(this); }
   ~MenuChooser() override { qApp->removeEventFilter(this); }
   bool Chosen() const { return FChosen; }
+  QStringList Seen() const { return FSeen; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* menu = qobject_cast<QMenu*>(watched);
-    if (!menu || event->type() != QEvent::Show || FDone || FLevel >= FCaptions.size()) return false;
+    if (!menu || event->type() != QEvent::Show || FDone) return false;
+    if (!FCaptions.isEmpty() && FLevel >= FCaptions.size()) return false;
     QPointer<QMenu> m(menu);
     QMetaObject::invokeMethod(this, [this, m] { choose(m); }, Qt::QueuedConnection);
     return false;
   }
 
 private:
+  static void closeMenus() {
+    for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+  }
+
   void choose(QMenu* menu) {
     if (!menu || FDone) return;
+    if (FCaptions.isEmpty()) {
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible()) FSeen << addin::StripMnemonic(a->text());
+      FDone = true;
+      closeMenus();
+      return;
+    }
     const QString wanted = addin::StripMnemonic(FCaptions[FLevel]);
     QAction* item = nullptr;
     for (QAction* a : menu->actions())
       if (!a->isSeparator() && a->isVisible() && addin::StripMnemonic(a->text()) == wanted) item = a;
     if (!item || !item->isEnabled()) {
       FDone = true;
-      for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+      closeMenus();
       return;
     }
     ++FLevel;
@@ -564,12 +649,42 @@ private:
   }
 
   QStringList FCaptions;
+  QStringList FSeen;
   int FLevel = 0;
   bool FDone = false;
   bool FChosen = false;
 };
 
 }  // namespace
+
+bool HostDriver::ClickWidget(const word::DocumentPtr& doc, const QString& objectNamePath) {
+  QWidget* w = FindWidget(doc, objectNamePath);
+  if (!w || !w->isVisible()) return false;
+  focusFrame(Frame(doc));
+  return clickWidget(w) == Reach::Done;
+}
+
+Reach HostDriver::clickWidget(QWidget* w) {
+  if (!w->isVisible()) return Reach::Hidden;
+  if (!w->isEnabled()) return Reach::Disabled;
+  if (auto* frame = qobject_cast<FrameWindow*>(w->window())) focusFrame(frame);
+  else w->window()->activateWindow();
+  MenuChooser reader({});  // a menu the click drops down is read and closed
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  ProcessEvents();
+  FLastMenu = reader.Seen();
+  return Reach::Done;
+}
+
+bool HostDriver::TypeInto(const word::DocumentPtr& doc, const QString& objectNamePath, const QString& text) {
+  QWidget* w = FindWidget(doc, objectNamePath);
+  if (!w || !w->isVisible() || !w->isEnabled()) return false;
+  focusFrame(Frame(doc));
+  w->setFocus(Qt::MouseFocusReason);
+  typeKeys(w, text);
+  return true;
+}
+
 
 bool HostDriver::ChooseMenuItem(const word::DocumentPtr& doc, const QString& buttonPath, const QStringList& captions) {
   auto* button = qobject_cast<QAbstractButton*>(FindWidget(doc, buttonPath));

@@ -99,6 +99,16 @@ public:
 private:
   [[noreturn]] static void fail(const QString& text) { throw Failure{text}; }
 
+  // The user's reach of a path, as the transcript says it.
+  static void reached(Reach reach, const QString& path) {
+    switch (reach) {
+      case Reach::Done: return;
+      case Reach::Missing: fail(QStringLiteral("no such control: %1").arg(path));
+      case Reach::Hidden: fail(QStringLiteral("not shown: %1").arg(path));
+      case Reach::Disabled: fail(QStringLiteral("not enabled: %1").arg(path));
+    }
+  }
+
   static void need(const QStringList& w, int count, const char* usage) {
     if (w.size() < count) fail(QStringLiteral("usage: %1").arg(QLatin1String(usage)));
   }
@@ -135,6 +145,10 @@ private:
     if (name == QLatin1String("control-drawn")) return FDriver->Control(value).drawn;
     if (name == QLatin1String("command-offered")) return FDriver->Control(value).offered;
     if (name == QLatin1String("shortcut-offered")) return FDriver->ShortcutOffered(value);
+    if (name == QLatin1String("shown")) {
+      const Reach reach = FDriver->Locate(value);
+      return reach == Reach::Done || reach == Reach::Disabled;
+    }
     fail(QStringLiteral("unknown predicate %1").arg(name));
   }
 
@@ -255,7 +269,14 @@ private:
     } else if (c == QLatin1String("click")) {
       need(w, 2, "click CONTROL");
       running();
-      if (!FDriver->Click(w[1])) fail(QStringLiteral("%1 is not drawn").arg(w[1]));
+      reached(FDriver->ClickPath(w[1]), w[1]);
+      if (!FDriver->LastMenu().isEmpty()) FOut << "menu: " << FDriver->LastMenu().join(QStringLiteral(" | ")) << '\n';
+    } else if (c == QLatin1String("choose")) {
+      need(w, 3, "choose BUTTON ITEM...");
+      running();
+      reached(FDriver->Locate(w[1]), w[1]);
+      if (!FDriver->ChooseMenuItem(document(), w[1], w.mid(2)))
+        fail(QStringLiteral("no enabled item %1 in the menu of %2").arg(w.mid(2).join(QStringLiteral(" > ")), w[1]));
     } else if (c == QLatin1String("press")) {
       need(w, 2, "press KEYS");
       running();
@@ -267,7 +288,10 @@ private:
       if (!ok) fail(QStringLiteral("pane %1 shows nothing to click there").arg(w[1]));
     } else if (c == QLatin1String("select-item")) {
       need(w, 3, "select-item VIEW TEXT...");
-      if (!FDriver->SelectItem(document(), w[1], w.mid(2))) fail(QStringLiteral("no such item in %1").arg(w[1]));
+      running();
+      reached(FDriver->Locate(w[1]), w[1]);
+      if (!FDriver->SelectItem(document(), w[1], w.mid(2)))
+        fail(QStringLiteral("no item %1 in %2").arg(w.mid(2).join(QStringLiteral(" > ")), w[1]));
     } else if (c == QLatin1String("answer")) {
       answer(w);
     } else if (c == QLatin1String("advance")) {

@@ -1,6 +1,9 @@
 // A small add-in on the framework, for tests of the framework and of the
-// host: three dummy pane kinds (left, right, a 28 px top one), a ribbon tab,
-// a command-bar popup and a shortcut. It writes every event with its
+// host: three pane kinds (left, right, a 28 px top one), a ribbon tab, a
+// command-bar popup and a shortcut. The right pane holds a small form
+// ("frmTest": a button with a drop-down menu, a plain, a hidden and a
+// disabled button, a two-level virtual tree and an action bound to
+// Ctrl+Alt+T), the others nothing. It writes every event with its
 // arguments to the lifecycle trace ("ta:..."). Values under HKCU
 // "Software\Quillnest\TestAddin" switch its behaviour:
 //   ThrowIn (string)   the handler named there throws once (the value is
@@ -10,6 +13,8 @@
 //   CloseLater (DWORD 1)    a close is refused and carried out by the add-in
 //                           from a message it posted, as a project's working
 //                           document closes with its project
+//   CloseToStrip (DWORD 1)  a pane's close button hides its region to the
+//                           restore strip, the pane staying visible
 #pragma once
 
 #include "AddinModule.h"
@@ -75,6 +80,7 @@ protected:
 
 private:
   void trace(const QString& what) const;
+  void buildForm();
   QString FClass;
 };
 
