@@ -109,6 +109,18 @@ private:
     }
   }
 
+  // A command on a widget and items in it (w: command, path, items...): the
+  // widget reached first (or the miss said), then act; its false names the
+  // items not found.
+  void onReachedWidget(const QStringList& w, const char* usage, const char* noItems,
+                       const std::function<bool(const QString&, const QStringList&)>& act) {
+    need(w, 3, usage);
+    running();
+    reached(FDriver->Locate(w[1]), w[1]);
+    if (!act(w[1], w.mid(2)))
+      fail(QString::fromLatin1(noItems).arg(w.mid(2).join(QStringLiteral(" > ")), w[1]));
+  }
+
   static void need(const QStringList& w, int count, const char* usage) {
     if (w.size() < count) fail(QStringLiteral("usage: %1").arg(QLatin1String(usage)));
   }
@@ -272,11 +284,10 @@ private:
       reached(FDriver->ClickPath(w[1]), w[1]);
       if (!FDriver->LastMenu().isEmpty()) FOut << "menu: " << FDriver->LastMenu().join(QStringLiteral(" | ")) << '\n';
     } else if (c == QLatin1String("choose")) {
-      need(w, 3, "choose BUTTON ITEM...");
-      running();
-      reached(FDriver->Locate(w[1]), w[1]);
-      if (!FDriver->ChooseMenuItem(document(), w[1], w.mid(2)))
-        fail(QStringLiteral("no enabled item %1 in the menu of %2").arg(w.mid(2).join(QStringLiteral(" > ")), w[1]));
+      onReachedWidget(w, "choose BUTTON ITEM...", "no enabled item %1 in the menu of %2",
+                      [this](const QString& path, const QStringList& items) {
+                        return FDriver->ChooseMenuItem(document(), path, items);
+                      });
     } else if (c == QLatin1String("press")) {
       need(w, 2, "press KEYS");
       running();
@@ -287,11 +298,10 @@ private:
                                                        : FDriver->ClickPaneRestore(document(), w[1]);
       if (!ok) fail(QStringLiteral("pane %1 shows nothing to click there").arg(w[1]));
     } else if (c == QLatin1String("select-item")) {
-      need(w, 3, "select-item VIEW TEXT...");
-      running();
-      reached(FDriver->Locate(w[1]), w[1]);
-      if (!FDriver->SelectItem(document(), w[1], w.mid(2)))
-        fail(QStringLiteral("no item %1 in %2").arg(w.mid(2).join(QStringLiteral(" > ")), w[1]));
+      onReachedWidget(w, "select-item VIEW TEXT...", "no item %1 in %2",
+                      [this](const QString& path, const QStringList& items) {
+                        return FDriver->SelectItem(document(), path, items);
+                      });
     } else if (c == QLatin1String("answer")) {
       answer(w);
     } else if (c == QLatin1String("advance")) {

@@ -15,25 +15,6 @@ namespace {
 
 const QString kExe = QStringLiteral(QN_ADDIN_MANAGER_EXE);
 
-// Sets or unsets environment variables for the life of the guard.
-class TScopedEnv {
-public:
-  void Set(const char* aName, std::optional<QByteArray> aValue) {
-    FSaved.push_back({aName, qEnvironmentVariableIsSet(aName) ? std::optional(qgetenv(aName)) : std::nullopt});
-    Apply(aName, aValue);
-  }
-  ~TScopedEnv() {
-    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) Apply(it->first, it->second);
-  }
-
-private:
-  static void Apply(const char* aName, const std::optional<QByteArray>& aValue) {
-    if (aValue) qputenv(aName, *aValue);
-    else qunsetenv(aName);
-  }
-  std::vector<std::pair<const char*, std::optional<QByteArray>>> FSaved;
-};
-
 struct TRun {
   int ExitCode = -1;
   QString Out;
@@ -64,7 +45,7 @@ TEST(AddinMgrProgram, NeedsADisplayOrAQtPlatform) {
       {"", "", "", true},
   };
   for (const Case& c : cases) {
-    TScopedEnv env;
+    qntest::ScopedEnv env;
     auto value = [](const char* v) { return v ? std::optional(QByteArray(v)) : std::nullopt; };
     env.Set("DISPLAY", value(c.Display));
     env.Set("WAYLAND_DISPLAY", value(c.Wayland));

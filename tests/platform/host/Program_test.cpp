@@ -102,25 +102,6 @@ TEST(HostProgram, AScreenshotRunWritesItsPicturesAndEnds) {
   EXPECT_GE(picture.height(), 500);
 }
 
-// Sets or unsets environment variables for the life of the guard.
-class ScopedEnv {
-public:
-  void Set(const char* name, std::optional<QByteArray> value) {
-    FSaved.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
-    Apply(name, value);
-  }
-  ~ScopedEnv() {
-    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) Apply(it->first, it->second);
-  }
-
-private:
-  static void Apply(const char* name, const std::optional<QByteArray>& value) {
-    if (value) qputenv(name, *value);
-    else qunsetenv(name);
-  }
-  std::vector<std::pair<const char*, std::optional<QByteArray>>> FSaved;
-};
-
 TEST(DisplayCheck, QtsPlatformFromTheCommandLineOrTheEnvironmentDecides) {
   QTemporaryDir runtime;  // no compositor's socket in it
   struct Row {
@@ -150,7 +131,7 @@ TEST(DisplayCheck, QtsPlatformFromTheCommandLineOrTheEnvironmentDecides) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.display ? r.display : "-") + " " + (r.wayland ? r.wayland : "-") + " " +
                  (r.platform ? r.platform : "-") + " " + r.args.join(' ').toStdString());
-    ScopedEnv env;
+    qntest::ScopedEnv env;
     auto value = [](const char* v) { return v ? std::optional(QByteArray(v)) : std::nullopt; };
     env.Set("DISPLAY", value(r.display));
     env.Set("WAYLAND_DISPLAY", value(r.wayland));
@@ -159,7 +140,7 @@ TEST(DisplayCheck, QtsPlatformFromTheCommandLineOrTheEnvironmentDecides) {
     EXPECT_EQ(qn::MissingDisplay(r.args), r.missing);
   }
   // Wayland's plugin finds the compositor's default socket without the variable.
-  ScopedEnv env;
+  qntest::ScopedEnv env;
   env.Set("WAYLAND_DISPLAY", std::nullopt);
   env.Set("QT_QPA_PLATFORM", QByteArray("wayland"));
   env.Set("XDG_RUNTIME_DIR", runtime.path().toUtf8());
