@@ -155,8 +155,8 @@ public:
   // outline's virtual tree included; false when the view or an item is
   // missing.
   bool SelectItem(const word::DocumentPtr& doc, const QString& viewPath, const QStringList& texts);
-  // A left click in the middle of the widget; false when it is missing or
-  // not shown.
+  // A left click in the middle of the widget; false when it is missing, not
+  // shown or not enabled.
   bool ClickWidget(const word::DocumentPtr& doc, const QString& objectNamePath);
   // Gives the widget the focus and types the text into it ("\n" is Enter).
   bool TypeInto(const word::DocumentPtr& doc, const QString& objectNamePath, const QString& text);
