@@ -12,13 +12,13 @@
 #include "WindowMessages.h"
 #include "WordAddinPrjMainWindowU.h"
 #include "WordApi.h"
+#include "ZuLogger.h"
 #include "crash/CrashReporter.h"
 #include "shell/Clipboard.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +28,7 @@ namespace {
 
 // The log is for a report; a window that polls for hours keeps its tail.
 constexpr int cLoadingLogMaxLines = 2000;
+const QString cLoadingText = QStringLiteral("Loading the project...");
 
 TAddInModule* AddInModuleOf(addin::TaskPane* aPane) { return dynamic_cast<TAddInModule*>(aPane->Module()); }
 
@@ -50,10 +51,12 @@ TPanPrjMgr::TPanPrjMgr() : TQnIgnoringProjectObserver(QStringLiteral("TPanPrjMgr
   FLoadingPanel = new QWidget(this);
   auto* panelLayout = new QVBoxLayout(FLoadingPanel);
   panelLayout->addWidget(new QLabel(QStringLiteral("Project loading status:"), FLoadingPanel));
-  memPrjLoadingStatus = new QPlainTextEdit(FLoadingPanel);
-  memPrjLoadingStatus->setReadOnly(true);
-  memPrjLoadingStatus->setMaximumBlockCount(cLoadingLogMaxLines);
-  panelLayout->addWidget(memPrjLoadingStatus, 1);
+  lblPrjLoadingStatus = new QLabel(cLoadingText, FLoadingPanel);
+  lblPrjLoadingStatus->setObjectName(QStringLiteral("lblPrjLoadingStatus"));
+  lblPrjLoadingStatus->setWordWrap(true);
+  lblPrjLoadingStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  panelLayout->addWidget(lblPrjLoadingStatus);
+  panelLayout->addStretch(1);
   auto* copy = new QPushButton(QStringLiteral("Copy project loading logs"), FLoadingPanel);
   connect(copy, &QPushButton::clicked, this, [this] { CopyLoadingLogs(); });
   panelLayout->addWidget(copy);
@@ -98,11 +101,24 @@ bool TPanPrjMgr::TimerEnabled() const { return timerCreatePrjMgrForm && timerCre
 
 // ---------------------------------------------------------------- loading
 
+// The steps are for the developer: the debug log and the copy a user sends,
+// never the pane.
 void TPanPrjMgr::log(const QString& aLine) {
-  if (memPrjLoadingStatus) memPrjLoadingStatus->appendPlainText(aLine);
+  if (!FLoadingPanel) return;
+  FLoadingLog << aLine;
+  if (FLoadingLog.size() > cLoadingLogMaxLines) FLoadingLog.removeFirst();
+  if (auto logger = TZuLogger::GlobalLogger()) logger->Log(QStringLiteral("TPanPrjMgr: ") + aLine, TZuLogLevel::Debug);
 }
 
-QString TPanPrjMgr::LoadingLog() const { return memPrjLoadingStatus ? memPrjLoadingStatus->toPlainText() : QString(); }
+// A step the user can act on: logged, and shown in the loading panel.
+void TPanPrjMgr::tell(const QString& aLine) {
+  log(aLine);
+  if (lblPrjLoadingStatus) lblPrjLoadingStatus->setText(aLine);
+}
+
+QString TPanPrjMgr::LoadingLog() const { return FLoadingLog.join(u'\n'); }
+
+QString TPanPrjMgr::LoadingStatus() const { return lblPrjLoadingStatus ? lblPrjLoadingStatus->text() : QString(); }
 
 void TPanPrjMgr::CopyLoadingLogs() {
   qn::CopyTextToClipboard(LoadingLog());
@@ -112,7 +128,8 @@ void TPanPrjMgr::CopyLoadingLogs() {
 void TPanPrjMgr::freeLoadingPanel() {
   delete FLoadingPanel;
   FLoadingPanel = nullptr;
-  memPrjLoadingStatus = nullptr;
+  lblPrjLoadingStatus = nullptr;
+  FLoadingLog.clear();
 }
 
 void TPanPrjMgr::timerCreatePrjMgrFormTimer() {
@@ -184,7 +201,7 @@ TPanPrjMgr::TLoadResult TPanPrjMgr::EnsurePrjMgrForm() {
   if (!QFileInfo::exists(prjFile)) {
     // Reported once: the polling stops until the next Word event or show.
     const QString msg = QStringLiteral("Quillnest project file not found: ") + prjFile;
-    log(msg);
+    tell(msg);
     TZuHelper::MsgBoxErr(msg);
     return TLoadResult::Failed;
   }
@@ -195,7 +212,7 @@ TPanPrjMgr::TLoadResult TPanPrjMgr::EnsurePrjMgrForm() {
   if (!maker) {
     // A library without its form: said once, not every quarter second.
     const Exception e(QStringLiteral("No project manager form can be made"));
-    log(e.Message());
+    tell(e.Message());
     qn::ReportException(e, QStringLiteral("TPanPrjMgr.EnsurePrjMgrForm"));
     return TLoadResult::Failed;
   }
@@ -208,7 +225,7 @@ TPanPrjMgr::TLoadResult TPanPrjMgr::EnsurePrjMgrForm() {
   // The form shows its own errors; a project it could not open is not
   // tried again until the user does something.
   if (!FForm->OpenProject(prjFile, doc->FullName(), false)) {
-    log(QStringLiteral("The project was not opened: ") + prjFile);
+    tell(QStringLiteral("The project was not opened: ") + prjFile);
     freeForm();
     return TLoadResult::Failed;
   }
@@ -227,7 +244,11 @@ void TPanPrjMgr::freeForm() {
     w->setParent(nullptr);
   }
   std::shared_ptr<TPrjMgrFormHandle> later(std::move(form));
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [later] {}, Qt::QueuedConnection);
+  // Queued on the module, which outlives the pane: should Word quit first,
+  // the module's end drops the call (and frees the form) before the library
+  // unloads, so no call into unmapped code is left in the queue.
+  QObject* context = Module();
+  QMetaObject::invokeMethod(context ? context : QCoreApplication::instance(), [later] {}, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- IPrjMgrPane

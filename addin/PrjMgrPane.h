@@ -18,10 +18,11 @@
 #include "QnProjectObserverU.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
-class QPlainTextEdit;
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -50,8 +51,12 @@ public:
 
   // The form made by the maker, or nil.
   TPrjMgrFormHandle* FormHandle() const { return FForm.get(); }
-  // The loading log's text; empty once the loading panel is gone.
+  // The loading log's text (its steps also go to the debug log, not to the
+  // pane); empty once the loading panel is gone.
   QString LoadingLog() const;
+  // What the loading panel says: that the project is loading, or the step
+  // that stopped it.
+  QString LoadingStatus() const;
   bool HasLoadingPanel() const { return FLoadingPanel != nullptr; }
   bool TimerEnabled() const;
   // "Copy project loading logs".
@@ -74,12 +79,14 @@ private:
   TLoadResult LoadProject();
   TLoadResult EnsurePrjMgrForm();
   void log(const QString& aLine);
+  void tell(const QString& aLine);
   void freeLoadingPanel();
   void freeForm();
 
   QVBoxLayout* FLayout = nullptr;
   QWidget* FLoadingPanel = nullptr;
-  QPlainTextEdit* memPrjLoadingStatus = nullptr;
+  QLabel* lblPrjLoadingStatus = nullptr;
+  QStringList FLoadingLog;
   addin::WindowTimer* timerCreatePrjMgrForm = nullptr;
   std::unique_ptr<TPrjMgrFormHandle> FForm;
   QPointer<QWidget> FWordMainWindow;

@@ -4,41 +4,57 @@
 #include "FoundationU.h"
 #include "FoundationUiU.h"
 #include "ZuLangUtilsDkLangProviderU.h"
+#include "shell/gui/DisplayCheck.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
-bool EnvSet(const char* aName) { return !qEnvironmentVariableIsEmpty(aName); }
+const QString kProgram = QStringLiteral("QuillnestAddinManager");
+
+QString ManagerExe() { return qn::RunningProgramPath(QStringLiteral("build/bin/QuillnestAddinManager")); }
+
+QList<qn::TRunWithoutDisplay> WaysWithoutDisplay() {
+  return {{QStringLiteral("Run it under a virtual X server:"), QStringLiteral("xvfb-run -a ") + ManagerExe()}};
+}
 }  // namespace
 
 QString AddinManagerNoDisplayMessage() {
-  if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("QT_QPA_PLATFORM")) return {};
-  QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  if (exe.isEmpty()) exe = QStringLiteral("build/bin/QuillnestAddinManager");
+  const QString reason = qn::MissingDisplay();
+  if (reason.isEmpty()) return {};
+  return qn::NoDisplayText(kProgram, reason, WaysWithoutDisplay());
+}
+
+QString AddinManagerUsage() {
   return QStringLiteral(
-             "QuillnestAddinManager shows a window, and there is no display to show it on "
-             "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-             "Run it under a virtual X server:\n"
-             "  xvfb-run -a %1\n")
-      .arg(exe);
+      "Usage: QuillnestAddinManager [--help]\n"
+      "Switches the Quillnest Word add-in on or off for the current user while Word is not running.\n"
+      "It shows a window and takes no other arguments; without a display run it under a virtual X server:\n"
+      "  xvfb-run -a %1\n")
+      .arg(ManagerExe());
+}
+
+std::optional<int> HandleAddinManagerArguments(const QStringList& args) {
+  if (args.isEmpty()) return std::nullopt;
+  if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+    std::fputs(AddinManagerUsage().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  std::fputs(QStringLiteral("Unknown argument %1\n%2").arg(args[0], AddinManagerUsage()).toLocal8Bit().constData(),
+             stderr);
+  return 2;
 }
 
 int RunAddinManager(int& argc, char** argv, const std::function<int(QApplication&, TfrmMain&)>& aLoop) {
-  const QString noDisplay = AddinManagerNoDisplayMessage();
-  if (!noDisplay.isEmpty()) {
-    std::fputs(noDisplay.toLocal8Bit().constData(), stderr);
-    return 2;
-  }
+  if (const auto refused = qn::RefuseWithoutDisplay(qn::ArgumentsOf(argc, argv), kProgram, WaysWithoutDisplay()))
+    return *refused;
   Foundation::Init();
   InstallDkLangLocalizedTextProvider();
   int rc = 0;
   {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QuillnestAddinManager"));
+    QApplication::setApplicationName(kProgram);
     FoundationUi::Init();
     {
       TfrmMain frmMain;

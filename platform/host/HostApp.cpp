@@ -8,11 +8,9 @@
 #include "HostSiteImpl.h"
 #include "HostStyle.h"
 #include "ProcessWindows.h"
-#include "ScriptRunner.h"
 #include "Trace.h"
 #include "WordApi.h"
 #include "ZuSysUtils.h"
-#include "clock/TimerService.h"
 #include "crash/CrashReporter.h"
 #include "registry/Registry.h"
 
@@ -21,9 +19,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QMetaObject>
-#include <QTimer>
-
-#include <cstdio>
 
 namespace host {
 
@@ -38,10 +33,14 @@ struct HostApp::Loaded {
   com::ComPtr<com::IAddinConnection> connection;
 };
 
-QString HostApp::ConnectedText(const QString& name) { return QStringLiteral("Add-in %1 connected").arg(name); }
+QString HostApp::ConnectedText(const QString& title) { return QStringLiteral("Add-in connected: %1").arg(title); }
 
-QString HostApp::FailedText(const QString& name, const QString& why) {
-  return QStringLiteral("Add-in %1 was not loaded: %2").arg(name, why);
+QString HostApp::FailedText(const QString& title, const QString& why) {
+  return QStringLiteral("Add-in not loaded: %1 (%2)").arg(title, why);
+}
+
+QString HostApp::QuitRefusedText(const QString& docName) {
+  return QStringLiteral("%1 refused to close (its close was cancelled); Word did not quit").arg(docName);
 }
 
 HostApp::HostApp(HostOptions options) : FOptions(std::move(options)) {}
@@ -138,30 +137,38 @@ void HostApp::loadAddins() {
   }
 }
 
-void HostApp::failed(const QString& progId, const QString& name, const QString& why) {
-  qWarning().noquote() << FailedText(name, why);
-  com::Trace::Add(QStringLiteral("host:not-connected %1").arg(progId));
-  FApp->RegisterComAddIn(name, false);
-  FStatus.push_back({progId, name, false, why});
-  report(FailedText(name, why));
+void HostApp::failed(AddinStatus status, const QString& why) {
+  qWarning().noquote() << FailedText(status.title, why);
+  com::Trace::Add(QStringLiteral("host:not-connected %1").arg(status.progId));
+  FApp->RegisterComAddIn(status.name, false);
+  status.connected = false;
+  status.problem = why;
+  FStatus.push_back(status);
+  report(FailedText(status.title, why));
 }
 
 void HostApp::loadOne(const AddinEntryRef& ref) {
   const com::AddinEntry& e = ref.e;
   const QString name = !e.friendlyName.isEmpty() ? e.friendlyName : e.progId;
-  if (!e.problem.isEmpty()) return failed(e.progId, name, e.problem);
+  // What a user reads: the text the add-in registered to describe itself
+  // (a friendly name is often its class's, as "CoInkharbor" is).
+  AddinStatus status;
+  status.progId = e.progId;
+  status.name = name;
+  status.title = !e.description.isEmpty() ? e.description : name;
+  if (!e.problem.isEmpty()) return failed(status, e.problem);
   QString error;
   auto library = com::LibraryModule::Open(e.libraryPath, &error);
-  if (!library) return failed(e.progId, name, error);
+  if (!library) return failed(status, error);
   com::ComPtr<com::IClassFactory> factory;
   com::HRESULT hr = library->GetClassObject(*e.clsid, &factory);
   if (hr != com::S_OK || !factory)
-    return failed(e.progId, name, QStringLiteral("the class is not available (%1)").arg(com::HResultText(hr)));
+    return failed(status, QStringLiteral("the class is not available (%1)").arg(com::HResultText(hr)));
   com::ComPtr<com::IAddinConnection> connection;
   hr = factory->CreateInstance(nullptr, com::IID_IAddinConnection, connection.PutVoid());
   factory.Reset();
   if (hr != com::S_OK || !connection)
-    return failed(e.progId, name, QStringLiteral("no add-in object was made (%1)").arg(com::HResultText(hr)));
+    return failed(status, QStringLiteral("no add-in object was made (%1)").arg(com::HResultText(hr)));
   hr = connection->OnConnection({FApp, com::ConnectMode::Startup, FSite.get(), e.progId});
   auto loaded = std::make_unique<Loaded>();
   loaded->progId = e.progId;
@@ -170,23 +177,28 @@ void HostApp::loadOne(const AddinEntryRef& ref) {
   if (hr != com::S_OK) {
     connection.Reset();
     FLoaded.push_back(std::move(loaded));  // unloaded at the end, when it allows it
-    return failed(e.progId, name, QStringLiteral("its connection failed (%1)").arg(com::HResultText(hr)));
+    return failed(status, QStringLiteral("its connection failed (%1)").arg(com::HResultText(hr)));
   }
   loaded->connection = std::move(connection);
   FLoaded.push_back(std::move(loaded));
   FApp->RegisterComAddIn(name, true);
-  FStatus.push_back({e.progId, name, true, {}});
-  report(ConnectedText(name));
+  status.connected = true;
+  FStatus.push_back(status);
+  report(ConnectedText(status.title));
 }
 
 bool HostApp::Quit() {
   if (!FRunning || FQuitting) return !FRunning;
   FQuitting = true;
+  FQuitRefusal.clear();
   auto docs = FApp->Documents();
   for (int i = docs->Count(); i >= 1; --i) {
     if (i > docs->Count()) continue;  // a handler closed others meanwhile
     auto doc = docs->Item(i);
-    if (!FCommands->Close(doc)) {
+    const QString name = doc->Name();
+    if (!FCommands->CloseAndFollow(doc)) {
+      FQuitRefusal = QuitRefusedText(name);
+      if (FSite) FSite->ShowMessage(FQuitRefusal);
       FQuitting = false;
       return false;
     }
@@ -232,33 +244,6 @@ QStringList HostApp::SaveScreenshots(const QString& dir) const {
     if (screen->grabWindow(0).save(path)) written << path;
   }
   return written;
-}
-
-int RunHostProgram(const QStringList& args) {
-  HostOptions options = ParseHostOptions(args);
-  if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "%s\nUsage: qn-wordhost [--word-version 16.0] [-n|--no-startup-document] [--new-instance] "
-                         "[--script FILE|-] [--manual-clock] [--screenshot-dir DIR] [FILE...]\n",
-                 qPrintable(options.error));
-    return 2;
-  }
-  if (!options.script.isEmpty()) return RunScriptedHost(options);
-  if (!options.newInstance)  // one host per user and root: a second hands its files over
-    if (const std::optional<int> handedOver = ForwardToRunningHost(options.files)) return *handedOver;
-  std::unique_ptr<qn::TScopedManualTimers> manual;
-  if (options.manualClock) manual = std::make_unique<qn::TScopedManualTimers>();
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);
-  HostApp host(options);
-  QObject::connect(&host, &HostApp::finished, QCoreApplication::instance(), &QCoreApplication::quit,
-                   Qt::QueuedConnection);
-  host.Start();
-  if (!host.Running()) return 1;
-  if (!options.screenshotDir.isEmpty())  // real time: the window must have been drawn
-    QTimer::singleShot(1500, &host, [&host, dir = options.screenshotDir] {
-      for (const QString& f : host.SaveScreenshots(dir)) std::printf("screenshot %s\n", qPrintable(f));
-      std::fflush(stdout);
-    });
-  return QCoreApplication::exec();
 }
 
 }  // namespace host

@@ -6,7 +6,8 @@
 // start-up, listed in COMAddIns), OnAddInsUpdate, the start-up "Document1"
 // (unless -n or files were given), the files given, OnStartupComplete.
 // Quit: every document closed as the user would, last to first (a refusal
-// aborts the quit, as in Word), Word's Quit, OnBeginShutdown and
+// aborts the quit, as in Word; a close an add-in turns into one of its own
+// is waited for), Word's Quit, OnBeginShutdown and
 // OnDisconnection of each add-in, the final release, and each library
 // unloaded once it allows it. An add-in that fails to load or connect is
 // logged, shown in the status bar and listed as not connected; the host
@@ -32,7 +33,8 @@ class HostSite;
 
 struct AddinStatus {
   QString progId;
-  QString name;  // what COMAddIns lists
+  QString name;   // what COMAddIns lists: the registered FriendlyName, else the ProgID
+  QString title;  // what the status bar names it by: its registered Description, else the name
   bool connected = false;
   QString problem;  // why it is not connected
 };
@@ -45,8 +47,14 @@ public:
   ~HostApp() override;
 
   void Start();
-  // False when a document refused to close: nothing else happened then.
+  // Closes every document as File > Close does, last to first, each with
+  // what its close set going (an add-in may close a document itself from a
+  // message it posted; HostCommands::CloseAndFollow), then Word's quit and
+  // the add-ins' shutdown. False when a document stayed open: the quit
+  // stops there, the status bar and QuitRefusal() say which.
   bool Quit();
+  // Why the last quit stopped; empty after one that completed.
+  QString QuitRefusal() const { return FQuitRefusal; }
   bool Running() const { return FRunning; }
 
   const HostOptions& Options() const { return FOptions; }
@@ -59,8 +67,10 @@ public:
   // "screen.png" in dir; the files written.
   QStringList SaveScreenshots(const QString& dir) const;
 
-  static QString ConnectedText(const QString& name);
-  static QString FailedText(const QString& name, const QString& why);
+  // The status bar's texts, naming the add-in by its title.
+  static QString ConnectedText(const QString& title);
+  static QString FailedText(const QString& title, const QString& why);
+  static QString QuitRefusedText(const QString& docName);
 
 signals:
   // After a completed quit: the program ends its event loop.
@@ -71,7 +81,7 @@ private:
   void registerAppPath();
   void loadAddins();
   void loadOne(const struct AddinEntryRef& entry);
-  void failed(const QString& progId, const QString& name, const QString& why);
+  void failed(AddinStatus status, const QString& why);
   void report(const QString& text);
   void shutDownAddins();
   void unloadLibraries();
@@ -85,12 +95,8 @@ private:
   std::vector<std::unique_ptr<Loaded>> FLoaded;
   QVector<AddinStatus> FStatus;
   QStringList FMessages;
+  QString FQuitRefusal;
   bool FRunning = false, FQuitting = false;
 };
-
-// The program: parses the command line, starts the host and runs the event
-// loop until it quits. The QApplication and the foundation are the
-// caller's.
-int RunHostProgram(const QStringList& args);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include "ZuMsgBoxU.h"
 #include "crash/CrashReporter.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -12,6 +13,7 @@ namespace {
 const QString kFilter = QStringLiteral("Word Documents (*.docx *.docm *.dotx *.dotm);;"
                                        "Other Formats (*.doc *.rtf *.odt *.txt);;All Files (*)");
 const QString kCaption = QStringLiteral("Word stand-in");
+constexpr int kFollowUpPasses = 10;
 }  // namespace
 
 HostCommands::HostCommands(word::ApplicationPtr app) : FApp(std::move(app)) {}
@@ -90,6 +92,18 @@ bool HostCommands::Close(const word::DocumentPtr& doc) {
     return doc->CloseFromUi([this](const auto& d) { return AskSaveChanges(d); },
                             [this](const auto& d) { return AskSaveTarget(d); });
   });
+}
+
+bool HostCommands::CloseAndFollow(const word::DocumentPtr& doc) { return Close(doc) || ClosedByFollowUp(doc); }
+
+// The events already posted (a message an add-in posted from its
+// DocumentBeforeClose among them), and what they post in turn, for a few
+// passes; user input waits. Objects the passes delete later stay: the close
+// may have come from one of their own handlers.
+bool HostCommands::ClosedByFollowUp(const word::DocumentPtr& doc) {
+  for (int pass = 0; pass < kFollowUpPasses && !doc->IsClosed(); ++pass)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return doc->IsClosed();
 }
 
 void HostCommands::Exit() {

@@ -38,6 +38,16 @@ public:
   bool Save(const word::DocumentPtr& doc);
   bool SaveAs(const word::DocumentPtr& doc);
   bool Close(const word::DocumentPtr& doc);
+  // Close, and what a refused close set going: an add-in may refuse a
+  // close and close the document itself from a message it posted (a
+  // project's working document closes with its project). True when the
+  // document is closed, at once or by the events posted meanwhile; false
+  // when it stays open (its close was cancelled). Quit closes every
+  // document this way.
+  bool CloseAndFollow(const word::DocumentPtr& doc);
+  // The second half of that, after a close that returned false (the
+  // scripted mode's close runs the user's close first).
+  static bool ClosedByFollowUp(const word::DocumentPtr& doc);
   void Exit();
 
   // What Save As and the close prompt ask the user.

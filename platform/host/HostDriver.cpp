@@ -18,8 +18,6 @@
 #include "WordApi.h"
 #include "clock/TimerService.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -28,9 +26,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -38,7 +36,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
-#include <QTreeView>
 #include <QtTest/QTest>
 
 namespace host {
@@ -219,9 +216,10 @@ word::DocumentPtr HostDriver::NewDocument() {
 
 word::DocumentPtr HostDriver::Open(const QString& path) {
   if (!FUi) return nullptr;
-  FUi->AnswerFileDialog(QFileInfo(path).absoluteFilePath());
-  if (!trigger(nullptr, QStringLiteral("Open"))) return nullptr;
-  return FindDocument(QFileInfo(path).absoluteFilePath());
+  const int answer = FUi->AnswerFileDialog(QFileInfo(path).absoluteFilePath());
+  const bool triggered = trigger(nullptr, QStringLiteral("Open"));
+  FUi->Withdraw(answer);
+  return triggered ? FindDocument(QFileInfo(path).absoluteFilePath()) : nullptr;
 }
 
 bool HostDriver::ShellOpen(const QString& path) { return qn::Launcher()->Open(path) > 32; }
@@ -240,9 +238,12 @@ bool HostDriver::UserSave(const word::DocumentPtr& doc) {
 bool HostDriver::UserSaveAs(const word::DocumentPtr& doc, const QString& path) {
   if (!FUi) return false;
   const QString target = QFileInfo(path).absoluteFilePath();
-  FUi->AnswerFileDialog(target);
-  return trigger(doc, QStringLiteral("SaveAs")) && !doc->IsClosed() && doc->Saved() &&
-         QFileInfo(doc->FullName()).absoluteFilePath() == target;
+  // An add-in may refuse Save As before its dialog shows: the answer is
+  // then taken back, not left to the next dialog.
+  const int answer = FUi->AnswerFileDialog(target);
+  const bool triggered = trigger(doc, QStringLiteral("SaveAs"));
+  FUi->Withdraw(answer);
+  return triggered && !doc->IsClosed() && doc->Saved() && QFileInfo(doc->FullName()).absoluteFilePath() == target;
 }
 
 bool HostDriver::UserClose(const word::DocumentPtr& doc) {
@@ -351,35 +352,49 @@ ControlState HostDriver::Control(const QString& idOrCaptionPath) const {
 }
 
 bool HostDriver::Click(const QString& idOrCaptionPath) {
-  addin::Control* c = findControl(idOrCaptionPath);
+  return clickControl(findControl(idOrCaptionPath)) == Reach::Done;
+}
+
+Reach HostDriver::clickControl(addin::Control* c) {
+  if (!c) return Reach::Missing;
   FrameWindow* f = activeFrame();
-  if (!c || !f) return false;
+  if (!f) return Reach::Hidden;
   focusFrame(f);
   if (QTabWidget* ribbon = f->Ribbon()) {
     QWidget* w = drawnControl(c, f);
-    if (!w) return false;
+    if (!w) return Reach::Hidden;
     // A tab is clicked on its name in the tab bar: its page comes up.
     if (c->kind() == addin::Control::Kind::Tab) {
       QTabBar* bar = ribbon->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(ribbon->indexOf(w)).center());
       ProcessEvents();
-      return ribbon->currentWidget() == w;
+      return ribbon->currentWidget() == w ? Reach::Done : Reach::Hidden;
     }
     // The page is brought up first, as a user would, so the button is laid out.
     for (int i = 0; i < ribbon->count(); ++i)
       if (ribbon->widget(i)->isAncestorOf(w)) ribbon->setCurrentIndex(i);
     ProcessEvents();
-    if (!w->isVisible()) return false;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-  } else if (QMenuBar* menus = f->Menus()) {
+    return clickWidget(w);
+  }
+  if (QMenuBar* menus = f->Menus()) {
     QAction* drawn = nullptr;
     for (QAction* a : menus->findChildren<QAction*>(c->Id()))
       if (a->isVisible() && !a->menu()) drawn = a;
-    if (!drawn) return false;
+    if (!drawn) return Reach::Hidden;
+    if (!drawn->isEnabled()) return Reach::Disabled;
+    FLastMenu.clear();
     drawn->trigger();  // the menu item's command, as chosen from its menu
+    ProcessEvents();
+    return Reach::Done;
   }
-  ProcessEvents();
-  return true;
+  return Reach::Hidden;
+}
+
+Reach HostDriver::ClickPath(const QString& path) {
+  if (addin::Control* c = findControl(path)) return clickControl(c);
+  QWidget* w = nullptr;
+  const Reach reach = Locate(path, &w);
+  return reach == Reach::Done ? clickWidget(w) : reach;
 }
 
 bool HostDriver::PressShortcut(const QString& keys) {
@@ -404,6 +419,22 @@ bool HostDriver::ShortcutOffered(const QString& keys) const {
   for (addin::AddinUi* ui : FHost->Site().InstalledUis())
     for (addin::KeyboardShortcut* k : ui->shortcuts)
       if (k->Sequence == seq) return true;
+  // The keys of the panes' own actions and shortcuts (and of the forms
+  // inside them), live while a widget of the pane that binds them shows.
+  FrameWindow* f = activeFrame();
+  for (addin::PanePosition p : {addin::PanePosition::Left, addin::PanePosition::Right, addin::PanePosition::Top}) {
+    addin::TaskPane* pane = f && f->Region(p) ? f->Region(p)->Pane() : nullptr;
+    if (!pane || !pane->isVisible()) continue;
+    for (QAction* a : pane->findChildren<QAction*>()) {
+      if (!a->shortcuts().contains(seq)) continue;
+      for (QObject* o : a->associatedObjects()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !qobject_cast<QMenu*>(w) && w->isVisible() && (w == pane || pane->isAncestorOf(w))) return true;
+      }
+    }
+    for (QShortcut* k : pane->findChildren<QShortcut*>())
+      if (k->isEnabled() && k->keys().contains(seq)) return true;
+  }
   return false;
 }
 
@@ -437,7 +468,11 @@ PaneState HostDriver::Pane(const word::DocumentPtr& doc, const QString& kind) co
   addin::TaskPane* pane = PaneWidget(doc, kind);
   if (!pane) return s;
   s.exists = true;
-  s.visible = pane->Visible();
+  // What the user sees, not what the pane was told: the region shows, drawn
+  // at full size, with this pane's widget shown in it.
+  const RegionWidget* region = RegionOf(pane);
+  s.visible = pane->Visible() && region && region->Pane() == pane &&
+              region->DrawnAs() == RegionWidget::Drawn::Normal && region->isVisible() && pane->isVisible();
   s.active = pane->Active();
   s.region = pane->GetRegionState();
   s.caption = pane->Caption();
@@ -465,120 +500,6 @@ bool HostDriver::ClickPaneRestore(const word::DocumentPtr& doc, const QString& k
   QTest::mouseClick(target, Qt::LeftButton);
   ProcessEvents();
   return true;
-}
-
-// ---------------------------------------------------------------- widgets
-
-QWidget* HostDriver::FindWidget(const word::DocumentPtr& doc, const QString& objectNamePath) const {
-  QWidget* at = Frame(doc);
-  for (const QString& name : objectNamePath.split(u'/', Qt::SkipEmptyParts)) {
-    if (!at) return nullptr;
-    at = at->findChild<QWidget*>(name);
-  }
-  return at;
-}
-
-bool HostDriver::SelectItem(const word::DocumentPtr& doc, const QString& viewPath, const QStringList& texts) {
-  auto* view = qobject_cast<QAbstractItemView*>(FindWidget(doc, viewPath));
-  if (!view || !view->model() || texts.isEmpty()) return false;
-  focusFrame(Frame(doc));
-  QAbstractItemModel* model = view->model();
-  QModelIndex parent = view->rootIndex(), found;
-  for (const QString& text : texts) {
-    found = QModelIndex();
-    for (int row = 0; row < model->rowCount(parent) && !found.isValid(); ++row) {
-      const QModelIndex i = model->index(row, 0, parent);
-      if (i.data(Qt::DisplayRole).toString() == text) found = i;
-    }
-    if (!found.isValid()) return false;
-    if (auto* tree = qobject_cast<QTreeView*>(view); tree && &text != &texts.last()) tree->expand(found);
-    parent = found;
-  }
-  view->scrollTo(found);
-  ProcessEvents();
-  const QRect r = view->visualRect(found);
-  if (!r.isValid()) return false;
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  ProcessEvents();
-  return view->currentIndex() == found;
-}
-
-bool HostDriver::ClickWidget(const word::DocumentPtr& doc, const QString& objectNamePath) {
-  QWidget* w = FindWidget(doc, objectNamePath);
-  if (!w || !w->isVisible()) return false;
-  focusFrame(Frame(doc));
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-  ProcessEvents();
-  return true;
-}
-
-bool HostDriver::TypeInto(const word::DocumentPtr& doc, const QString& objectNamePath, const QString& text) {
-  QWidget* w = FindWidget(doc, objectNamePath);
-  if (!w || !w->isVisible() || !w->isEnabled()) return false;
-  focusFrame(Frame(doc));
-  w->setFocus(Qt::MouseFocusReason);
-  typeKeys(w, text);
-  return true;
-}
-
-namespace {
-
-// Chooses the items of a dropped-down menu level by level, each from inside
-// the menu's own loop once it shows, with the keys a user would press. A
-// missing or disabled item closes the menus.
-class MenuChooser : public QObject {
-public:
-  explicit MenuChooser(QStringList captions) : FCaptions(std::move(captions)) { qApp->installEventFilter(this); }
-  ~MenuChooser() override { qApp->removeEventFilter(this); }
-  bool Chosen() const { return FChosen; }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* menu = qobject_cast<QMenu*>(watched);
-    if (!menu || event->type() != QEvent::Show || FDone || FLevel >= FCaptions.size()) return false;
-    QPointer<QMenu> m(menu);
-    QMetaObject::invokeMethod(this, [this, m] { choose(m); }, Qt::QueuedConnection);
-    return false;
-  }
-
-private:
-  void choose(QMenu* menu) {
-    if (!menu || FDone) return;
-    const QString wanted = addin::StripMnemonic(FCaptions[FLevel]);
-    QAction* item = nullptr;
-    for (QAction* a : menu->actions())
-      if (!a->isSeparator() && a->isVisible() && addin::StripMnemonic(a->text()) == wanted) item = a;
-    if (!item || !item->isEnabled()) {
-      FDone = true;
-      for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
-      return;
-    }
-    ++FLevel;
-    menu->setActiveAction(item);
-    if (item->menu()) {
-      QTest::keyClick(menu, Qt::Key_Right);  // the submenu shows and is chosen from in turn
-      return;
-    }
-    FDone = FChosen = true;
-    QTest::keyClick(menu, Qt::Key_Return);
-  }
-
-  QStringList FCaptions;
-  int FLevel = 0;
-  bool FDone = false;
-  bool FChosen = false;
-};
-
-}  // namespace
-
-bool HostDriver::ChooseMenuItem(const word::DocumentPtr& doc, const QString& buttonPath, const QStringList& captions) {
-  auto* button = qobject_cast<QAbstractButton*>(FindWidget(doc, buttonPath));
-  if (!button || captions.isEmpty() || !button->isVisible() || !button->isEnabled()) return false;
-  focusFrame(Frame(doc));
-  MenuChooser chooser(captions);
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-  ProcessEvents();
-  return chooser.Chosen();
 }
 
 // ---------------------------------------------------------------- time

@@ -48,8 +48,18 @@ struct ControlState {
   bool offered = false;  // the add-in handles its click
 };
 
+// How far a user could reach a control or widget named by a path.
+enum class Reach {
+  Done,      // reached (and clicked, where clicking was asked)
+  Missing,   // no such control or widget
+  Hidden,    // it exists but is not shown
+  Disabled,  // shown, but not enabled
+};
+
 struct PaneState {
   bool exists = false;
+  // Its region is shown with the pane's own widget drawn in it (a pane
+  // minimized to its bar, hidden to its restore strip or closed is not).
   bool visible = false;
   bool active = false;
   addin::RegionState region = addin::RegionState::Normal;
@@ -114,8 +124,22 @@ public:
   // ---- the add-ins' controls: an id or a caption path ("Quillnest/Panes/Toggle &Left Pane")
   ControlState Control(const QString& idOrCaptionPath) const;
   bool Click(const QString& idOrCaptionPath);  // false when there is nothing drawn to click
+  // What a user can click, by path: an add-in's control (an id or caption
+  // path, through its drawing), else a widget by its objectName path in the
+  // active window (its task panes: "frmPrjMgr/btnMenu") or in a dialog that
+  // shows (its objectName first). A menu the click drops down is read
+  // (LastMenu()) and closed again, as a user looking at it would.
+  Reach ClickPath(const QString& path);
+  // The widget a path names (as ClickPath finds it) and how far it can be
+  // reached; out may be null.
+  Reach Locate(const QString& objectNamePath, QWidget** out = nullptr) const;
+  // The items ("&" dropped) of the menu the last click dropped down; empty
+  // when it dropped none.
+  QStringList LastMenu() const { return FLastMenu; }
   bool PressShortcut(const QString& keys);       // "Ctrl+Alt+F12", Office names accepted
-  // True when an add-in binds the keys.
+  // True when an add-in binds the keys: its declared shortcuts, or an
+  // action or shortcut of a task pane (or of a form in it) shown in the
+  // active window.
   bool ShortcutOffered(const QString& keys) const;
 
   // ---- panes: kind by index ("0") or by pane class name
@@ -126,11 +150,13 @@ public:
 
   // ---- widgets: a path of objectNames inside the document's frame ("PrjMgr/treeOutline")
   QWidget* FindWidget(const word::DocumentPtr& doc, const QString& objectNamePath) const;
-  // Clicks the item reached by the path of texts (one per tree level) in a
-  // QAbstractItemView; false when the view or an item is missing.
+  // Clicks the item reached by the path of texts (one per tree level, the
+  // levels above opened on the way) in a QAbstractItemView, the project
+  // outline's virtual tree included; false when the view or an item is
+  // missing.
   bool SelectItem(const word::DocumentPtr& doc, const QString& viewPath, const QStringList& texts);
-  // A left click in the middle of the widget; false when it is missing or
-  // not shown.
+  // A left click in the middle of the widget; false when it is missing, not
+  // shown or not enabled.
   bool ClickWidget(const word::DocumentPtr& doc, const QString& objectNamePath);
   // Gives the widget the focus and types the text into it ("\n" is Enter).
   bool TypeInto(const word::DocumentPtr& doc, const QString& objectNamePath, const QString& text);
@@ -160,6 +186,8 @@ public:
 
 private:
   addin::Control* findControl(const QString& idOrCaptionPath) const;
+  Reach clickControl(addin::Control* control);
+  Reach clickWidget(QWidget* widget);
   QWidget* drawnControl(addin::Control* control, FrameWindow* frame) const;
   FrameWindow* activeFrame() const;
   bool focusFrame(FrameWindow* frame);
@@ -179,6 +207,7 @@ private:
   std::unique_ptr<HostApp> FHost;
   word::ApplicationPtr FPreviousInstance;
   qn::TDocumentOpenRoute FPreviousRoute;
+  QStringList FLastMenu;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include "DocumentView.h"
 #include "FrameWindow.h"
 #include "HostApp.h"
+#include "HostCommands.h"
 #include "RegionWidget.h"
 #include "RibbonPage.h"
 #include "HostDriver.h"
@@ -100,6 +101,28 @@ public:
 private:
   [[noreturn]] static void fail(const QString& text) { throw Failure{text}; }
 
+  // The user's reach of a path, as the transcript says it.
+  static void reached(Reach reach, const QString& path) {
+    switch (reach) {
+      case Reach::Done: return;
+      case Reach::Missing: fail(QStringLiteral("no such control: %1").arg(path));
+      case Reach::Hidden: fail(QStringLiteral("not shown: %1").arg(path));
+      case Reach::Disabled: fail(QStringLiteral("not enabled: %1").arg(path));
+    }
+  }
+
+  // A command on a widget and items in it (w: command, path, items...): the
+  // widget reached first (or the miss said), then act; its false names the
+  // items not found.
+  void onReachedWidget(const QStringList& w, const char* usage, const char* noItems,
+                       const std::function<bool(const QString&, const QStringList&)>& act) {
+    need(w, 3, usage);
+    running();
+    reached(FDriver->Locate(w[1]), w[1]);
+    if (!act(w[1], w.mid(2)))
+      fail(QString::fromLatin1(noItems).arg(w.mid(2).join(QStringLiteral(" > ")), w[1]));
+  }
+
   static void need(const QStringList& w, int count, const char* usage) {
     if (w.size() < count) fail(QStringLiteral("usage: %1").arg(QLatin1String(usage)));
   }
@@ -136,6 +159,10 @@ private:
     if (name == QLatin1String("control-drawn")) return FDriver->Control(value).drawn;
     if (name == QLatin1String("command-offered")) return FDriver->Control(value).offered;
     if (name == QLatin1String("shortcut-offered")) return FDriver->ShortcutOffered(value);
+    if (name == QLatin1String("shown")) {
+      const Reach reach = FDriver->Locate(value);
+      return reach == Reach::Done || reach == Reach::Disabled;
+    }
     fail(QStringLiteral("unknown predicate %1").arg(name));
   }
 
@@ -221,10 +248,10 @@ private:
     } else if (c == QLatin1String("start")) {
       if (!FDriver->Start()) fail(QStringLiteral("the host did not start"));
       for (const AddinStatus& a : FDriver->Host().Addins())
-        FOut << (a.connected ? HostApp::ConnectedText(a.name) : HostApp::FailedText(a.name, a.problem)) << '\n';
+        FOut << (a.connected ? HostApp::ConnectedText(a.title) : HostApp::FailedText(a.title, a.problem)) << '\n';
     } else if (c == QLatin1String("quit")) {
       running();
-      if (!FDriver->Quit()) fail(QStringLiteral("a document refused to close; the host runs on"));
+      if (!FDriver->Quit()) fail(FDriver->Host().QuitRefusal());
     } else if (c == QLatin1String("new")) {
       running();
       if (!FDriver->NewDocument()) fail(QStringLiteral("no document was made"));
@@ -257,14 +284,22 @@ private:
       if (!FDriver->UserSaveAs(document(), w[1])) fail(QStringLiteral("the document was not saved as %1").arg(w[1]));
     } else if (c == QLatin1String("close")) {
       // An add-in may turn the close into a close of its own that follows
-      // (a project's working document closes with its project).
+      // (a project's working document closes with its project), as Quit
+      // waits for it.
       const word::DocumentPtr doc = document(w.value(1));
-      if (!FDriver->UserClose(doc) && !(doc && FDriver->WaitUntil([&] { return doc->IsClosed(); })))
-        fail(QStringLiteral("the document did not close"));
+      const QString name = doc->Name();
+      if (!FDriver->UserClose(doc) && !HostCommands::ClosedByFollowUp(doc))
+        fail(QStringLiteral("%1 refused to close (its close was cancelled)").arg(name));
     } else if (c == QLatin1String("click")) {
       need(w, 2, "click CONTROL");
       running();
-      if (!FDriver->Click(w[1])) fail(QStringLiteral("%1 is not drawn").arg(w[1]));
+      reached(FDriver->ClickPath(w[1]), w[1]);
+      if (!FDriver->LastMenu().isEmpty()) FOut << "menu: " << FDriver->LastMenu().join(QStringLiteral(" | ")) << '\n';
+    } else if (c == QLatin1String("choose")) {
+      onReachedWidget(w, "choose BUTTON ITEM...", "no enabled item %1 in the menu of %2",
+                      [this](const QString& path, const QStringList& items) {
+                        return FDriver->ChooseMenuItem(document(), path, items);
+                      });
     } else if (c == QLatin1String("press")) {
       need(w, 2, "press KEYS");
       running();
@@ -275,8 +310,10 @@ private:
                                                        : FDriver->ClickPaneRestore(document(), w[1]);
       if (!ok) fail(QStringLiteral("pane %1 shows nothing to click there").arg(w[1]));
     } else if (c == QLatin1String("select-item")) {
-      need(w, 3, "select-item VIEW TEXT...");
-      if (!FDriver->SelectItem(document(), w[1], w.mid(2))) fail(QStringLiteral("no such item in %1").arg(w[1]));
+      onReachedWidget(w, "select-item VIEW TEXT...", "no item %1 in %2",
+                      [this](const QString& path, const QStringList& items) {
+                        return FDriver->SelectItem(document(), path, items);
+                      });
     } else if (c == QLatin1String("answer")) {
       answer(w);
     } else if (c == QLatin1String("advance")) {

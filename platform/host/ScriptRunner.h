@@ -9,15 +9,25 @@
 //
 // Commands: regsvr [/u] [/user] LIB, start, new, open PATH, shell-open PATH,
 // activate NAME, type TEXT..., select START END, style NAME, bold, save,
-// save-as PATH, close [NAME], click CONTROL, press KEYS, pane-close KIND,
-// pane-restore KIND, select-item VIEW TEXT..., answer KIND VALUE (KIND:
+// save-as PATH, close [NAME], click CONTROL, choose BUTTON ITEM...,
+// press KEYS, pane-close KIND, pane-restore KIND, select-item VIEW TEXT...
+// (one text per tree level), answer KIND VALUE (KIND:
 // save-file, open-file, confirm, input, button [OBJECTNAME] TEXT),
 // advance MS, wait PREDICATE [MS], expect PREDICATE, require PREDICATE NOTE,
 // screenshot FILE, print-layout, print-trace, quit. Predicates: doc-open NAME,
 // pane-visible KIND, control-exists CONTROL, control-enabled CONTROL,
 // control-drawn CONTROL (shown in the active window),
 // command-offered CONTROL (the add-in handles its click), shortcut-offered
-// KEYS (an add-in binds them).
+// KEYS (an add-in binds them: its shortcuts, or a shown pane's actions),
+// shown PATH (a widget by its objectName path is on the screen: a project's
+// outline "frmPrjMgr/treePrj" once the project opened).
+//
+// A CONTROL is an add-in's ribbon or menu control (id or caption path), or
+// a widget's objectName path in the active window's panes or in a dialog
+// that shows ("frmPrjMgr/btnMenu"); what a click drops down is listed
+// ("menu: ...") and closed, choose picks an item from it. A path that
+// names nothing answers "no such control: PATH", a widget not shown "not
+// shown: PATH", a disabled one "not enabled: PATH".
 #pragma once
 
 #include "HostOptions.h"

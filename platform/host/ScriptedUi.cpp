@@ -56,7 +56,19 @@ ScriptedUi::~ScriptedUi() {
 void ScriptedUi::AnswerBox(int answerId) { FBoxes->Answer({answerId}); }
 QList<TScriptedMsgBox> ScriptedUi::Boxes() const { return FBoxes->Shown(); }
 
-void ScriptedUi::AnswerFileDialog(const QString& path) { FAnswers.push_back({Answer::File, {}, path, {}}); }
+int ScriptedUi::AnswerFileDialog(const QString& path) {
+  FAnswers.push_back({Answer::File, {}, path, {}, ++FLastAnswerId});
+  return FLastAnswerId;
+}
+
+bool ScriptedUi::Withdraw(int answerId) {
+  for (auto it = FAnswers.begin(); it != FAnswers.end(); ++it)
+    if (it->id == answerId) {
+      FAnswers.erase(it);
+      return true;
+    }
+  return false;
+}
 void ScriptedUi::AnswerInput(const QString& text) { FAnswers.push_back({Answer::Input, {}, text, {}}); }
 
 void ScriptedUi::AnswerDialog(const QString& objectName, std::function<void(QDialog*)> answer) {

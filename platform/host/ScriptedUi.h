@@ -59,7 +59,12 @@ public:
   const std::shared_ptr<TScriptedMsgBoxPresenter>& Presenter() const { return FBoxes; }
 
   // Dialogs.
-  void AnswerFileDialog(const QString& path);  // empty: cancel
+  // Queues the path for the next file dialog (empty: cancel); the answer's
+  // id, for Withdraw.
+  int AnswerFileDialog(const QString& path);
+  // Takes back an answer no dialog used (a command that showed no dialog
+  // must not leave its answer to the next one); false when it was used.
+  bool Withdraw(int answerId);
   void AnswerInput(const QString& text);
   void AnswerDialog(const QString& objectName, std::function<void(QDialog*)> answer);
   void AnswerDialogButton(const QString& objectName, const QString& buttonText);
@@ -84,6 +89,7 @@ private:
     QString objectName;
     QString text;
     std::function<void(QDialog*)> function;
+    int id = 0;
   };
   void record(const QString& kind, const QString& text);
   void dialogShown(QDialog* dialog);
@@ -100,6 +106,7 @@ private:
   std::vector<Started> FStarted;
 
   std::deque<Answer> FAnswers;
+  int FLastAnswerId = 0;
   QStringList FUnanswered;
   int FDialogsShown = 0;
 };

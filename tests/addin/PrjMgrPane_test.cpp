@@ -25,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace addintest;
@@ -139,7 +141,9 @@ protected:
   QString PrjFile(const QString& aTitle) const { return folder + QLatin1Char('/') + aTitle + QStringLiteral(".qnprj"); }
   // The project file made by the operator, its working document opened.
   word::DocumentPtr OpenProjectDoc(const QString& aTitle, bool aWithPrjFile = true) {
-    if (aWithPrjFile) EXPECT_TRUE(QnApp()->GetProjectOperator().CreateAndSaveNewProject(PrjFile(aTitle)));
+    if (aWithPrjFile) {
+      EXPECT_TRUE(QnApp()->GetProjectOperator().CreateAndSaveNewProject(PrjFile(aTitle)));
+    }
     return app->Documents()->Open({WriteDocFile(aTitle + QStringLiteral("_QNTempWorking.docx"))});
   }
 
@@ -163,7 +167,9 @@ protected:
     timers.Advance(250);
     TPanPrjMgr* pane = PaneOf(aDoc);
     EXPECT_NE(pane, nullptr);
-    if (pane) EXPECT_NE(pane->FormHandle(), nullptr);
+    if (pane) {
+      EXPECT_NE(pane->FormHandle(), nullptr);
+    }
     return pane;
   }
 
@@ -192,6 +198,10 @@ TEST_F(PrjMgrPaneTest, WaitsForTheSiblingPanesLoggingEachStepThenOpensTheProject
 
   timers.Advance(250);
   EXPECT_EQ(pane->LoadingLog().split('\n'), cNotReadyTabs);
+  // The steps are the log's; the pane says only that the project loads.
+  EXPECT_EQ(pane->LoadingStatus(), QStringLiteral("Loading the project..."));
+  EXPECT_TRUE(pane->findChildren<QPlainTextEdit*>().isEmpty());
+  for (QLabel* label : pane->findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains(QStringLiteral("===")));
   timers.Advance(250);
   EXPECT_EQ(pane->LoadingLog().split('\n'), cNotReadyTabs + cNotReadyTabs);
 
@@ -269,6 +279,7 @@ TEST_F(PrjMgrPaneTest, AMissingProjectFileIsReportedOncePerDocumentUntilTheNextE
   EXPECT_FALSE(pane->TimerEnabled());
   EXPECT_TRUE(pane->Visible());
   EXPECT_TRUE(pane->LoadingLog().endsWith(msg));
+  EXPECT_EQ(pane->LoadingStatus(), msg);  // what stopped it, shown
   EXPECT_EQ(script.Made, 0);
   // The pane showed itself: that is not an event that tries again.
   DeliverPosted();

@@ -19,6 +19,7 @@
 #include "UiTestHelpers.h"
 #include "Trace.h"
 #include "WordApi.h"
+#include "ZuLogger.h"
 #include "process/ExecutionState.h"
 #include "registry/Registry.h"
 #include "shell/NamedMutex.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTabWidget>
@@ -47,6 +49,8 @@ const QString kPrjMgrPane = QStringLiteral("TPanPrjMgr");
 const QString kMetaDataPane = QStringLiteral("TPanDocMetaData");
 const QString kTabsPane = QStringLiteral("TPanTabs");
 const QString kOutline = QStringLiteral("frmPrjMgr/treePrj");
+const QString kConnected =
+    QStringLiteral("Add-in connected: Quillnest for Word- Turn Word into an all-in-one writing software");
 
 // The first column of the first row of a query on an SQLite file, through a
 // read-only connection of its own.
@@ -134,7 +138,62 @@ protected:
       EXPECT_TRUE(s.drawn);
       EXPECT_FALSE(s.enabled);
     }
+    // The status bar names the add-in by the text it registered about itself.
+    EXPECT_EQ(driver->Frame(driver->ActiveDocument())->Message(), kConnected);
     EXPECT_TRUE(driver->Ui().Boxes().isEmpty());
+  }
+
+  // ---------------------------------------------------------------- a project that cannot be opened
+  // A working document whose project file is gone: the pane says why (no
+  // debug lines: those go to the debug log), the outline never shows, and
+  // once the user closes the pane it is no longer visible.
+  void FailedOpenCheckpoint() {
+    const QString folder = QDir(driver->Root()).filePath("projects/Lost");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString lostDoc = folder + "/Lost_QNTempWorking.docx";
+    {
+      const word::ApplicationPtr ownWord = word::Application::Create();
+      const word::DocumentPtr d = ownWord->Documents()->Add();
+      word::SaveAsArgs target;
+      target.FileName = lostDoc;
+      ASSERT_TRUE(d->SaveAs(target));
+      d->Close(0);
+    }
+    const word::DocumentPtr lost = driver->Open(lostDoc);
+    ASSERT_NE(lost, nullptr);
+    const QString why = "Quillnest project file not found: " + folder + "/Lost.qnprj";
+    ASSERT_TRUE(driver->WaitUntil([&] { return driver->Ui().Boxes().size() == 1; }));
+    EXPECT_EQ(driver->Ui().Boxes()[0].Request.Message, why);
+    driver->Advance(2000);
+    EXPECT_EQ(driver->Ui().Boxes().size(), 1);  // said once
+    EXPECT_EQ(driver->Locate(kOutline), host::Reach::Missing);
+    // The pane shows itself with the reason, and only the reason.
+    EXPECT_TRUE(driver->Pane(lost, kPrjMgrPane).visible);
+    QWidget* pane = driver->PaneWidget(lost, kPrjMgrPane);
+    ASSERT_NE(pane, nullptr);
+    auto* status = pane->findChild<QLabel*>("lblPrjLoadingStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), why);
+    QStringList shownTexts;
+    for (auto* label : pane->findChildren<QLabel*>()) shownTexts << label->text();
+    for (auto* edit : pane->findChildren<QPlainTextEdit*>()) shownTexts << edit->toPlainText();
+    for (const char* debugLine : {"===", "Ready to create PrjMgr form", "Checking if it's ready"})
+      EXPECT_FALSE(shownTexts.join('\n').contains(debugLine)) << debugLine;
+    // They are in the debug log.
+    ASSERT_TRUE(TZuLogger::GlobalLogger());
+    TZuLogger::GlobalLogger()->Flush(true);
+    const QByteArray log = qntest::ReadFile(TZuLogger::GlobalLogger()->LogFilePath());
+    EXPECT_TRUE(log.contains("TPanPrjMgr: Ready to create PrjMgr form"));
+    EXPECT_TRUE(log.contains("TPanPrjMgr: " + why.toUtf8()));
+
+    // Closed by its close button: the region shrinks to its restore strip,
+    // and the pane is not visible although it did not hide itself.
+    ASSERT_TRUE(driver->ClickPaneClose(lost, kPrjMgrPane));
+    ASSERT_TRUE(driver->WaitUntil([&] { return driver->Pane(lost, kPrjMgrPane).region == addin::RegionState::Hidden; }));
+    EXPECT_FALSE(driver->Pane(lost, kPrjMgrPane).visible);
+    ASSERT_TRUE(driver->ClickPaneRestore(lost, kPrjMgrPane));
+    EXPECT_TRUE(driver->Pane(lost, kPrjMgrPane).visible);
+    EXPECT_TRUE(driver->UserClose(lost));
   }
 
   // ---------------------------------------------------------------- a project opens
@@ -148,6 +207,7 @@ protected:
     projectFile = made.file;
     workingDocFile = made.workingDoc;
 
+    const auto boxesBefore = driver->Ui().Boxes().size();
     working = driver->Open(workingDocFile);
     ASSERT_NE(working, nullptr);
     ASSERT_TRUE(driver->WaitUntil([&] {
@@ -187,7 +247,7 @@ protected:
     EXPECT_GE(qntest::TrailingInk(*menuButton).gapBefore, 4) << "the arrow touches the caption";
     // With a project current, the pane toggles can be used.
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Control(kToggleLeft).enabled; }));
-    EXPECT_TRUE(driver->Ui().Boxes().isEmpty());
+    EXPECT_EQ(driver->Ui().Boxes().size(), boxesBefore);
   }
 
   // What the panes of the working document show, for a failure's message.
@@ -198,13 +258,15 @@ protected:
       out += QStringLiteral("%1: exists %2 visible %3 caption \"%4\"\n").arg(kind).arg(s.exists).arg(s.visible).arg(s.caption);
     }
     if (QWidget* pane = driver->PaneWidget(working, kPrjMgrPane))
-      for (auto* log : pane->findChildren<QPlainTextEdit*>()) out += log->toPlainText().right(600) + "\n";
+      for (auto* label : pane->findChildren<QLabel*>()) out += label->text().right(600) + "\n";
     for (const auto& box : driver->Ui().Boxes()) out += "box: " + box.Request.Message + "\n";
     return out.toStdString();
   }
 
   // ---------------------------------------------------------------- select, notes, save
   void SelectAndSaveCheckpoint() {
+    // A row below another, by its path: the Inbox's document.
+    ASSERT_TRUE(driver->SelectItem(working, kOutline, {"Inbox", "A clipping"}));
     ASSERT_TRUE(driver->SelectItem(working, kOutline, {"Research Folder"}));
     ASSERT_TRUE(driver->ClickWidget(working, "frmPrjMgr/btnNotesHeader"));  // the notes panel opens
     ASSERT_TRUE(driver->TypeInto(working, "frmPrjMgr/memNotes", notes));
@@ -264,10 +326,29 @@ protected:
   }
 
   // ---------------------------------------------------------------- quit
+  // With the project open again: one Quit closes the working document the
+  // way its own close does (the project closes with it), then Word quits.
   void QuitCheckpoint() {
+    working = driver->Open(workingDocFile);
+    ASSERT_NE(working, nullptr);
+    ASSERT_TRUE(driver->WaitUntil([&] { return driver->Locate(kOutline) == host::Reach::Done; })) << PaneReport();
+    if (driver->Locate("frmPrjMgr/memNotes") != host::Reach::Done) {
+      ASSERT_TRUE(driver->ClickWidget(working, "frmPrjMgr/btnNotesHeader"));
+    }
+    ASSERT_TRUE(driver->TypeInto(working, "frmPrjMgr/memNotes", "Revised: "));  // at the start
+    const auto boxes = driver->Ui().Boxes().size();
     com::Trace::Clear();
-    ASSERT_TRUE(driver->Quit());
+    ASSERT_TRUE(driver->Quit()) << driver->Host().QuitRefusal().toStdString();
     EXPECT_FALSE(driver->Running());
+    EXPECT_TRUE(working->IsClosed());
+    EXPECT_EQ(driver->Ui().Boxes().size(), boxes);  // no prompt
+    // The project closed as the working document's own close closes it,
+    // before Word quit: what the user wrote since the last save is kept.
+    EXPECT_EQ(QueryText(projectFile, "SELECT ProjectNotes FROM Project"), "Revised: " + notes);
+    const QStringList events = driver->Trace();
+    const QString prjMgrGone = "pane:destroy TPanPrjMgr " + QFileInfo(workingDocFile).fileName();
+    EXPECT_TRUE(events.contains(prjMgrGone)) << events.join('\n').toStdString();
+    EXPECT_LT(events.indexOf(prjMgrGone), events.indexOf("OnBeginShutdown"));
     // The trace's tail: Word quits, the add-in goes, then its library.
     const QStringList expectedTail = {"OnBeginShutdown", "module:finalize", "ui:uninstalled", "OnDisconnection",
                                       "module:destroy",  "CanUnloadNow=S_OK", "lib:unload L7", "lib:unload L6",
@@ -286,8 +367,16 @@ protected:
     MutexOutlivesTheLibraryInAHostProcess();
   }
 
+  // The scripted mode in a host process of its own, with a project of its
+  // root open: the pane's widgets reached by their paths, one quit.
   void MutexOutlivesTheLibraryInAHostProcess() {
     QTemporaryDir childRoot;
+    e2etest::TE2eProject made;
+    {
+      RootSwitch in(childRoot.path());
+      made = e2etest::MakeProjectWithWorkingDocument(QDir(childRoot.path()).filePath("projects/Notes"), "Notes");
+    }
+    ASSERT_FALSE(made.file.isEmpty());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QN_PLATFORM_ROOT", childRoot.path());
@@ -295,14 +384,34 @@ protected:
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(QN_WORDHOST), {"--manual-clock", "--script", "-"});
     ASSERT_TRUE(child.waitForStarted());
-    child.write(QStringLiteral("regsvr %1\nstart\nquit\n").arg(library).toUtf8());
+    const QString script = QStringLiteral(
+        "regsvr %1\n"
+        "start\n"
+        "open \"%2\"\n"
+        "wait shown frmPrjMgr/treePrj 10000\n"
+        "expect pane-visible TPanPrjMgr\n"
+        "click frmPrjMgr/btnMenu\n"
+        "select-item frmPrjMgr/treePrj Inbox \"A clipping\"\n"
+        "click frmPrjMgr/btnNotesHeader\n"
+        "expect shown frmPrjMgr/memNotes\n"
+        "expect shortcut-offered Ctrl+Shift+Alt+S\n"
+        "quit\n").arg(library, made.workingDoc);
+    child.write(script.toUtf8());
     QByteArray transcript;
     ASSERT_TRUE(qntest::WaitUntil([&] {
       transcript += child.readAllStandardOutput();
       return transcript.contains("> quit\nok\n") || child.state() == QProcess::NotRunning;
     }, 60000)) << transcript.toStdString();
     ASSERT_EQ(child.state(), QProcess::Running) << transcript.toStdString();
-    EXPECT_TRUE(transcript.contains("Add-in CoInkharbor connected")) << transcript.toStdString();
+    EXPECT_TRUE(transcript.contains("> start\n" + kConnected.toUtf8() + "\nok\n")) << transcript.toStdString();
+    // The pane's own controls, reached as a user reaches them.
+    EXPECT_TRUE(transcript.contains("> click frmPrjMgr/btnMenu\nmenu: Add New Tab... | Toggle Document Properties Pane | "
+                                    "Save Project | Close Project\nok\n"))
+        << transcript.toStdString();
+    for (const char* line : {"> select-item frmPrjMgr/treePrj Inbox \"A clipping\"\nok\n",
+                             "> click frmPrjMgr/btnNotesHeader\nok\n> expect shown frmPrjMgr/memNotes\nok\n",
+                             "> expect shortcut-offered Ctrl+Shift+Alt+S\nok\n"})
+      EXPECT_TRUE(transcript.contains(line)) << line << "\n" << transcript.toStdString();
     {
       RootSwitch in(childRoot.path());
       EXPECT_TRUE(qn::TNamedMutex::Exists(kMutex));
@@ -325,6 +434,8 @@ protected:
 
 TEST_F(Workflow, FromStartToQuit) {
   StartCheckpoint();
+  if (HasFatalFailure()) return;
+  FailedOpenCheckpoint();
   if (HasFatalFailure()) return;
   OpenProjectCheckpoint();
   if (HasFatalFailure()) return;

@@ -54,6 +54,22 @@ QByteArray ReadFile(const QString& path) {
 }
 
 namespace {
+void ApplyEnv(const char* name, const std::optional<QByteArray>& value) {
+  if (value) qputenv(name, *value);
+  else qunsetenv(name);
+}
+}  // namespace
+
+void ScopedEnv::Set(const char* name, const std::optional<QByteArray>& value) {
+  FSaved.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+  ApplyEnv(name, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+  for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) ApplyEnv(it->first, it->second);
+}
+
+namespace {
 
 std::map<std::string, int (*)()>& childRoutines() {
   static std::map<std::string, int (*)()> routines;

@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 // Readable QString values in test failure messages.
 void PrintTo(const QString& s, std::ostream* os);
@@ -25,6 +28,21 @@ bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
 // Writes bytes to a file, creating folders; returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// Sets or unsets environment variables for the guard's life; each is put
+// back as it was (set to its old value, or unset) when the guard goes.
+class ScopedEnv {
+public:
+  ScopedEnv() = default;
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv();
+  // nullopt unsets the variable.
+  void Set(const char* name, const std::optional<QByteArray>& value);
+
+private:
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> FSaved;
+};
 
 // Child routines: a test that needs another process starts its own program
 // again with kChildRoutineVariable naming a routine registered here (at

@@ -1,11 +1,14 @@
-// qn-wordhost: the Word stand-in program (see HostApp.h).
+// qn-wordhost: the Word stand-in program (see HostApp.h and HostProgram.h).
 #include "FoundationU.h"
 #include "FoundationUiU.h"
-#include "HostApp.h"
+#include "HostProgram.h"
+#include "shell/gui/DisplayCheck.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  // Before the QApplication: without a display Qt would abort the process.
+  if (const std::optional<int> done = host::HostProgramBeforeWindows(qn::ArgumentsOf(argc, argv))) return *done;
   QApplication app(argc, argv);
   Foundation::Init();
   FoundationUi::Init();

@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -208,12 +209,14 @@ TEST_F(DriverWithAddin, ATabIsClickedOnItsNameAndItsPageComesUp) {
 
 TEST_F(DriverWithAddin, PanesAreReadAndTheirRegionsClicked) {
   host::PaneState left = driver->Pane(doc, "TTestLeft");
-  EXPECT_TRUE(left.exists && left.visible);
+  EXPECT_TRUE(left.exists);
+  EXPECT_FALSE(left.visible);  // minimized: its region shows a bar, not the pane
   EXPECT_EQ(left.region, addin::RegionState::Minimized);
   EXPECT_EQ(driver->PaneWidget(doc, "0"), driver->PaneWidget(doc, "TTestLeft"));
   EXPECT_TRUE(driver->ClickPaneRestore(doc, "TTestLeft"));
   left = driver->Pane(doc, "TTestLeft");
   EXPECT_EQ(left.region, addin::RegionState::Normal);
+  EXPECT_TRUE(left.visible);
   const host::PaneState right = driver->Pane(doc, "TTestRight");
   EXPECT_LT(left.geometry.right(), right.geometry.left());
   EXPECT_TRUE(driver->ClickPaneClose(doc, "TTestRight"));
@@ -221,6 +224,55 @@ TEST_F(DriverWithAddin, PanesAreReadAndTheirRegionsClicked) {
   EXPECT_FALSE(driver->ClickPaneClose(doc, "TTestRight"));  // nothing drawn to click
   EXPECT_FALSE(driver->Pane(doc, "TNoSuchPane").exists);
   EXPECT_EQ(driver->FindWidget(doc, "TTestTop"), driver->PaneWidget(doc, "TTestTop"));
+}
+
+TEST_F(DriverWithAddin, ReachesAPanesWidgetsByPathAndSaysHowFarItGot) {
+  struct Row {
+    const char* path;
+    host::Reach reach;
+  };
+  const Row rows[] = {{"frmTest/btnSay", host::Reach::Done},       {"TTestRight/frmTest", host::Reach::Done},
+                      {"frmTest/btnHidden", host::Reach::Hidden},  {"frmTest/btnOff", host::Reach::Disabled},
+                      {"frmTest/btnNope", host::Reach::Missing},   {"", host::Reach::Missing}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    QWidget* w = nullptr;
+    EXPECT_EQ(driver->Locate(r.path, &w), r.reach);
+    EXPECT_EQ(w != nullptr, r.reach != host::Reach::Missing);
+  }
+  // A closed pane shows none of its widgets.
+  EXPECT_TRUE(driver->ClickPaneClose(doc, "TTestRight"));
+  EXPECT_EQ(driver->Locate("frmTest/btnSay"), host::Reach::Hidden);
+  EXPECT_EQ(driver->ClickPath("frmTest/btnSay"), host::Reach::Hidden);
+}
+
+TEST_F(DriverWithAddin, OneQuitEndsTheHostWhenTheAddinClosesADocumentItself) {
+  testaddin::SetSwitch("CloseLater", 1);
+  ASSERT_NE(driver->NewDocument(), nullptr);
+  EXPECT_TRUE(driver->Quit());
+  EXPECT_FALSE(driver->Running());
+  EXPECT_EQ(AddinTrace().count("Quit"), 1);
+  EXPECT_TRUE(AddinTrace().contains("close later Document2"));
+}
+
+TEST_F(DriverWithAddin, ASaveAsRefusedBeforeItsDialogLeavesNoAnswerForTheNextDialog) {
+  QTemporaryDir dir;
+  const QString other = dir.filePath("other.docx");
+  {
+    const word::ApplicationPtr ownWord = word::Application::Create();
+    word::SaveAsArgs target;
+    target.FileName = other;
+    ASSERT_TRUE(ownWord->Documents()->Add()->SaveAs(target));
+  }
+  testaddin::SetSwitch("CancelSave", 1);
+  const int dialogs = driver->Ui().DialogsShown();
+  EXPECT_FALSE(driver->UserSaveAs(doc, dir.filePath("refused.docx")));
+  EXPECT_EQ(driver->Ui().DialogsShown(), dialogs);
+  // The next dialog is Open's, answered with its own path.
+  const word::DocumentPtr opened = driver->Open(other);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(QFileInfo(opened->FullName()).fileName(), "other.docx");
+  EXPECT_TRUE(driver->Ui().Unanswered().isEmpty());
 }
 
 TEST_F(DriverWithAddin, EditingSavingAndClosingAsAUser) {

@@ -72,6 +72,41 @@ TEST_F(LifecycleTest, ADocumentThatRefusesToCloseAbortsTheQuitWithNothingDisconn
   EXPECT_EQ(t.last(), "testaddin:unload");
 }
 
+TEST_F(LifecycleTest, AnAddinThatClosesADocumentItselfLaterIsWaitedForAndOneQuitEndsTheHost) {
+  Start();
+  App()->Documents()->Add();
+  Drain();
+  SetSwitch("CloseLater", 1);
+  ClearTrace();
+  EXPECT_TRUE(Quit());
+  EXPECT_FALSE(Host().Running());
+  EXPECT_TRUE(Host().QuitRefusal().isEmpty());
+  // Each close is refused, then carried out from the add-in's message, then
+  // the next document's; Word quits once all are closed.
+  QStringList closes;
+  for (const QString& l : AddinTrace())
+    if (l.startsWith("DocumentBeforeClose") || l.startsWith("close later") || l == "Quit") closes << l;
+  EXPECT_EQ(closes, (QStringList{"DocumentBeforeClose Document2 0", "close later Document2",
+                                 "DocumentBeforeClose Document2 0", "DocumentBeforeClose Document1 0",
+                                 "close later Document1", "DocumentBeforeClose Document1 0", "Quit"}));
+  EXPECT_EQ(Trace().last(), "testaddin:unload");
+}
+
+TEST_F(LifecycleTest, ACancelledCloseStopsTheQuitWithTheDocumentsNameInTheStatusBar) {
+  Start();
+  App()->Documents()->Add();
+  Drain();
+  SetSwitch("CancelClose", 1);
+  EXPECT_FALSE(Quit());
+  EXPECT_EQ(Host().QuitRefusal(), host::HostApp::QuitRefusedText("Document2"));
+  EXPECT_EQ(Host().QuitRefusal(), "Document2 refused to close (its close was cancelled); Word did not quit");
+  EXPECT_EQ(Frame(0)->Message(), Host().QuitRefusal());
+  EXPECT_TRUE(Host().Running());
+  SetSwitch("CancelClose", 0);
+  EXPECT_TRUE(Quit());
+  EXPECT_TRUE(Host().QuitRefusal().isEmpty());
+}
+
 TEST_F(LifecycleTest, AModifiedDocumentsPromptCancelAbortsTheQuit) {
   Start();
   Doc()->ActiveWindow()->Selection()->TypeText("unsaved");
@@ -113,9 +148,14 @@ TEST_F(LifecycleTest, ABrokenLibraryPathLeavesTheHostRunningWithAMessage) {
   EXPECT_EQ(list->Item(2)->Description(), "TestAddin");
   EXPECT_TRUE(list->Item(2)->Connect());
   ASSERT_NE(Frame(), nullptr);
-  EXPECT_TRUE(Frame()->Message().contains(host::HostApp::FailedText("Broken", addins[0].problem)))
+  // The status bar names each add-in by what it registered to describe
+  // itself; COMAddIns lists the friendly names.
+  EXPECT_EQ(addins[0].title, "An add-in whose library is missing");
+  EXPECT_EQ(addins[1].title, "A test add-in");
+  EXPECT_TRUE(Frame()->Message().contains(
+      host::HostApp::FailedText("An add-in whose library is missing", addins[0].problem)))
       << Frame()->Message().toStdString();
-  EXPECT_TRUE(Frame()->Message().contains(host::HostApp::ConnectedText("TestAddin")));
+  EXPECT_TRUE(Frame()->Message().contains("Add-in connected: A test add-in")) << Frame()->Message().toStdString();
   // The add-in that did load works as usual.
   EXPECT_EQ(Site().Windows().size(), 1);
   EXPECT_TRUE(AddinTrace().contains("NewDocument Document1"));
@@ -136,7 +176,7 @@ TEST_F(LifecycleTest, AConnectionThatThrowsLeavesTheHostRunningAndTheAddinNotCon
   ASSERT_EQ(App()->COMAddIns()->Count(), 1);
   EXPECT_FALSE(App()->COMAddIns()->Item(1)->Connect());
   ASSERT_NE(Frame(), nullptr);
-  EXPECT_TRUE(Frame()->Message().startsWith(host::HostApp::FailedText("TestAddin", "")));
+  EXPECT_TRUE(Frame()->Message().startsWith("Add-in not loaded: A test add-in (")) << Frame()->Message().toStdString();
   // Nothing of the add-in is left in the frame; Word's events reach nobody.
   EXPECT_EQ(Frame()->Ribbon()->count(), 1);
   EXPECT_FALSE(AddinTrace().contains("NewDocument Document1"));

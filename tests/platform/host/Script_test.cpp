@@ -1,10 +1,15 @@
 // The scripted mode: lines split as a shell would split them without a
 // shell, only $ROOT and $TMP expanded; the transcript and the exit code.
+#include "HostFixture.h"
 #include "HostOptions.h"
 #include "ScriptLine.h"
 #include "ScriptRunner.h"
+#include "TestAddinModule.h"
+#include "Trace.h"
+#include "registry/Registry.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -47,7 +52,9 @@ TEST(ScriptLine, SplitsLikeAShellAndExpandsOnlyRootAndTmp) {
     SCOPED_TRACE(r.line.toStdString());
     const host::ScriptWords w = host::SplitScriptLine(r.line, vars);
     EXPECT_EQ(!w.error.isEmpty(), r.refused) << w.error.toStdString();
-    if (!r.refused) EXPECT_EQ(w.words, r.words);
+    if (!r.refused) {
+      EXPECT_EQ(w.words, r.words);
+    }
   }
 }
 
@@ -115,6 +122,134 @@ TEST(ScriptedMode, AnUnansweredDialogIsAnErrorOfItsCommand) {
   const ScriptRun r = RunText("start\nsave\nquit\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.transcript.contains("> save\ndialog nobody answered: Save As\nerror: ")) << r.transcript.toStdString();
+}
+
+// ---------------------------------------------------------------- with the test add-in
+
+// The test add-in registered for the user in the program's root while a
+// test runs; its switches cleared before and after.
+class ScriptWithAddin : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Clean();
+    com::Trace::Clear();
+    ASSERT_EQ(hosttest::HostFixture::RunRegsvr(), 0);
+  }
+  void TearDown() override {
+    hosttest::HostFixture::RunRegsvr(true);
+    Clean();
+  }
+  static void Clean() {
+    qn::TRegistry reg;
+    reg.DeleteKey(testaddin::SwitchKey());
+  }
+  // The transcript's part from the command's line to its answer.
+  static QString Answer(const QString& transcript, const QString& command) {
+    const qsizetype at = transcript.indexOf("> " + command + "\n");
+    if (at < 0) return {};
+    const qsizetype answer = transcript.indexOf(QRegularExpression("\n(ok|error: [^\n]*)\n"), at);
+    if (answer < 0) return {};
+    return transcript.mid(at, transcript.indexOf('\n', answer + 1) + 1 - at);
+  }
+};
+
+TEST_F(ScriptWithAddin, APanesWidgetsAreReachedByTheirPathsAndMissesSayWhy) {
+  struct Row {
+    const char* command;
+    const char* answer;  // the lines after "> command"
+    const char* traced;  // the add-in's trace line, if any
+  };
+  const Row rows[] = {
+      {"click frmTest/btnSay", "ok", "click frmTest/btnSay"},
+      {"click TTestRight/frmTest/btnSay", "ok", "click frmTest/btnSay"},
+      // The drop-down shows its items and is closed again; choose picks one.
+      {"click frmTest/btnMenu", "menu: Say | Later\nok", nullptr},
+      {"choose frmTest/btnMenu Say", "ok", "menu Say"},
+      {"choose frmTest/btnMenu Later", "error: no enabled item Later in the menu of frmTest/btnMenu", nullptr},
+      {"click frmTest/btnNope", "error: no such control: frmTest/btnNope", nullptr},
+      {"click frmTest/btnHidden", "error: not shown: frmTest/btnHidden", nullptr},
+      {"click frmTest/btnOff", "error: not enabled: frmTest/btnOff", nullptr},
+      {"click Nowhere", "error: no such control: Nowhere", nullptr},
+      // The add-in's ribbon control by id and by caption path.
+      {"click btnSay", "ok", "click btnSay"},
+      {"click Test/Panes/Say", "ok", "click btnSay"},
+      // A row by its path in the tree, whichever level it is on.
+      {"select-item frmTest/treeTest Drafts \"A clipping\"", "ok", "tree Drafts/A clipping"},
+      {"select-item frmTest/treeTest Drafts \"Chapter One\" Scene", "ok", "tree Drafts/Chapter One/Scene"},
+      {"select-item frmTest/treeTest Inbox \"A clipping\"", "ok", "tree Inbox/A clipping"},
+      {"select-item frmTest/treeTest Inbox Scene", "error: no item Inbox > Scene in frmTest/treeTest", nullptr},
+      {"select-item frmTest/treeNope Inbox", "error: no such control: frmTest/treeNope", nullptr},
+      // The keys a pane's actions bind are offered, others are not.
+      {"expect shortcut-offered Ctrl+Alt+T", "ok", nullptr},
+      {"expect shortcut-offered Ctrl+Shift+PgDn", "ok", nullptr},
+      {"expect shortcut-offered Ctrl+Alt+Y", "error: expected shortcut-offered Ctrl+Alt+Y", nullptr},
+  };
+  std::string script = "start\n";
+  for (const Row& r : rows) script += std::string(r.command) + "\n";
+  script += "quit\n";
+  const ScriptRun run = RunText(script);
+  EXPECT_EQ(run.code, 1) << run.transcript.toStdString();  // the rows that fail on purpose
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.command);
+    EXPECT_EQ(Answer(run.transcript, r.command), QStringLiteral("> %1\n%2\n").arg(r.command, r.answer))
+        << run.transcript.toStdString();
+  }
+  QStringList expectedTrace;
+  for (const Row& r : rows)
+    if (r.traced) expectedTrace << r.traced;
+  QStringList clicks;
+  for (const QString& l : testaddin::TraceLines())
+    if (l.startsWith("click ") || l.startsWith("menu ") || l.startsWith("tree ")) clicks << l;
+  EXPECT_EQ(clicks, expectedTrace);
+  EXPECT_TRUE(run.transcript.endsWith("> quit\nok\n")) << run.transcript.toStdString();
+}
+
+TEST_F(ScriptWithAddin, APaneIsVisibleOnlyWhileItsRegionShowsIt) {
+  testaddin::SetSwitch("CloseToStrip", 1);
+  const ScriptRun run = RunText(
+      "start\n"
+      "expect pane-visible TTestRight\n"
+      "expect pane-visible TTestLeft\n"     // minimized to its bar: not visible
+      "pane-restore TTestLeft\n"
+      "expect pane-visible TTestLeft\n"
+      "pane-close TTestRight\n"             // hidden to its strip, the pane still visible to itself
+      "expect pane-visible TTestRight\n"
+      "expect shortcut-offered Ctrl+Alt+T\n"  // its keys went with it
+      "pane-restore TTestRight\n"
+      "expect pane-visible TTestRight\n"
+      "quit\n");
+  EXPECT_EQ(run.code, 1);
+  const QString t = run.transcript;
+  EXPECT_TRUE(t.contains("> expect pane-visible TTestRight\nok\n> expect pane-visible TTestLeft\n"
+                         "error: expected pane-visible TTestLeft\n> pane-restore TTestLeft\nok\n"
+                         "> expect pane-visible TTestLeft\nok\n> pane-close TTestRight\nok\n"
+                         "> expect pane-visible TTestRight\nerror: expected pane-visible TTestRight\n"
+                         "> expect shortcut-offered Ctrl+Alt+T\nerror: expected shortcut-offered Ctrl+Alt+T\n"
+                         "> pane-restore TTestRight\nok\n> expect pane-visible TTestRight\nok\n"))
+      << t.toStdString();
+}
+
+TEST_F(ScriptWithAddin, OneQuitWaitsForACloseTheAddinCarriesOutItselfAndACancelSaysWhichDocument) {
+  testaddin::SetSwitch("CloseLater", 1);
+  com::Trace::Clear();
+  ScriptRun run = RunText("start\nnew\nclose Document2\nnew\nquit\n");
+  EXPECT_EQ(run.code, 0) << run.transcript.toStdString();
+  EXPECT_TRUE(run.transcript.endsWith("> quit\nok\n")) << run.transcript.toStdString();
+  const QStringList trace = testaddin::TraceLines();
+  EXPECT_TRUE(trace.contains("close later Document2")) << trace.join('\n').toStdString();
+  EXPECT_TRUE(trace.contains("close later Document3"));
+  EXPECT_TRUE(trace.contains("close later Document1"));
+  EXPECT_EQ(trace.last(), "OnDestroy");
+  EXPECT_EQ(trace.count("Quit"), 1);
+
+  testaddin::SetSwitch("CloseLater", 0);
+  testaddin::SetSwitch("CancelClose", 1);
+  run = RunText("start\nnew\nquit\nclose Document2\n");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.transcript.contains(
+      "> quit\nerror: Document2 refused to close (its close was cancelled); Word did not quit\n"
+      "> close Document2\nerror: Document2 refused to close (its close was cancelled)\n"))
+      << run.transcript.toStdString();
 }
 
 TEST(ScriptedMode, TheProgramReadsItsScriptFromStandardInputAndEndsWithItsCode) {

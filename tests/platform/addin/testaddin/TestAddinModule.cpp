@@ -4,7 +4,15 @@
 #include "SysUtilsU.h"
 #include "Trace.h"
 #include "WordApi.h"
+#include "VirtualStringTree.h"
 #include "registry/Registry.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace testaddin {
 
@@ -98,9 +106,13 @@ TestAddinModule::TestAddinModule() {
     ThrowIfAsked(QStringLiteral("DocumentOpen"));
     T(QStringLiteral("DocumentOpen ") + Name(d));
   };
-  ev.DocumentBeforeClose = [](word::DocumentPtr d, bool& cancel) {
+  ev.DocumentBeforeClose = [this](word::DocumentPtr d, bool& cancel) {
     T(QStringLiteral("DocumentBeforeClose %1 %2").arg(Name(d)).arg(cancel));
     if (SwitchOn(QStringLiteral("CancelClose"))) cancel = true;
+    if (SwitchOn(QStringLiteral("CloseLater")) && !FClosingLater.contains(d.get())) {
+      cancel = true;
+      QMetaObject::invokeMethod(this, [this, d] { closeLater(d); }, Qt::QueuedConnection);
+    }
     ThrowIfAsked(QStringLiteral("DocumentBeforeClose"));
   };
   ev.DocumentBeforeSave = [](word::DocumentPtr d, bool& saveAsUi, bool& cancel) {
@@ -120,6 +132,14 @@ TestAddinModule::TestAddinModule() {
     ThrowIfAsked(QStringLiteral("WindowSelectionChange"));
     T(QStringLiteral("WindowSelectionChange %1 %2").arg(s->Start()).arg(s->End()));
   };
+}
+
+void TestAddinModule::closeLater(const word::DocumentPtr& d) {
+  if (d->IsClosed()) return;
+  T(QStringLiteral("close later ") + Name(d));
+  FClosingLater.insert(d.get());
+  d->Close(word::wd::wdDoNotSaveChanges);
+  FClosingLater.remove(d.get());
 }
 
 void TestAddinModule::OnCreate() { T(QStringLiteral("OnCreate")); }
@@ -143,7 +163,71 @@ void TestAddinModule::OnAddInFinalize() {
   delete Poll;
 }
 
-TestPane::TestPane(QString className) : FClass(std::move(className)) { setObjectName(FClass); }
+TestPane::TestPane(QString className) : FClass(std::move(className)) {
+  setObjectName(FClass);
+  if (FClass == QLatin1String("TTestRight")) buildForm();
+}
+
+// What a script reaches by objectName paths: "frmTest/btnMenu", ...
+void TestPane::buildForm() {
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QWidget(this);
+  form->setObjectName(QStringLiteral("frmTest"));
+  layout->addWidget(form);
+  auto* column = new QVBoxLayout(form);
+  auto button = [form, column](const QString& name, const QString& text) {
+    auto* b = new QPushButton(text, form);
+    b->setObjectName(name);
+    column->addWidget(b);
+    connect(b, &QPushButton::clicked, [name] { T(QStringLiteral("click frmTest/") + name); });
+    return b;
+  };
+  auto* menuButton = new QToolButton(form);
+  menuButton->setObjectName(QStringLiteral("btnMenu"));
+  menuButton->setText(QStringLiteral("Menu"));
+  menuButton->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(menuButton);
+  connect(menu->addAction(QStringLiteral("&Say")), &QAction::triggered, [] { T(QStringLiteral("menu Say")); });
+  menu->addSeparator();
+  QAction* later = menu->addAction(QStringLiteral("&Later"));
+  later->setEnabled(false);
+  menuButton->setMenu(menu);
+  column->addWidget(menuButton);
+  button(QStringLiteral("btnSay"), QStringLiteral("Say"));
+  button(QStringLiteral("btnHidden"), QStringLiteral("Hidden"))->hide();
+  button(QStringLiteral("btnOff"), QStringLiteral("Off"))->setEnabled(false);
+  auto* keys = new QAction(form);
+  keys->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+  keys->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(keys, &QAction::triggered, [] { T(QStringLiteral("shortcut Ctrl+Alt+T")); });
+  form->addAction(keys);
+
+  // Two levels, shown as a flat list of rows: Inbox > A clipping, Drafts >
+  // Chapter One > Scene.
+  auto* tree = new TVirtualStringTree(form);
+  tree->setObjectName(QStringLiteral("treeTest"));
+  auto texts = std::make_shared<QHash<PVirtualNode, QString>>();
+  tree->OnGetText = [texts](TVirtualStringTree*, PVirtualNode n, TColumnIndex, TVSTTextType, QString& text) {
+    text = texts->value(n);
+  };
+  tree->OnChange = [texts](TVirtualStringTree* t, PVirtualNode n) {
+    QStringList path;
+    for (; n; n = t->NodeParent(n)) path.prepend(texts->value(n));
+    if (!path.isEmpty()) T(QStringLiteral("tree ") + path.join(u'/'));
+  };
+  auto add = [tree, texts](PVirtualNode parent, const QString& text) {
+    PVirtualNode n = tree->AddChild(parent);
+    texts->insert(n, text);
+    return n;
+  };
+  add(add(nullptr, QStringLiteral("Inbox")), QStringLiteral("A clipping"));
+  PVirtualNode drafts = add(nullptr, QStringLiteral("Drafts"));
+  add(add(drafts, QStringLiteral("Chapter One")), QStringLiteral("Scene"));
+  add(drafts, QStringLiteral("A clipping"));
+  column->addWidget(tree, 1);
+  // The pane's focus stays where the framework's tests put it.
+  for (QWidget* w : form->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+}
 
 void TestPane::trace(const QString& what) const {
   QString doc = QStringLiteral("-");
@@ -165,6 +249,10 @@ void TestPane::OnADXCloseButtonClick(bool& closeForm) {
   trace(QStringLiteral("OnADXCloseButtonClick"));
   ThrowIfAsked(QStringLiteral("CloseButton"));
   if (SwitchOn(QStringLiteral("VetoClose"))) closeForm = false;
+  if (SwitchOn(QStringLiteral("CloseToStrip"))) {
+    closeForm = false;
+    SetRegionState(RegionState::Hidden);
+  }
 }
 void TestPane::OnClose() { trace(QStringLiteral("OnClose")); }
 void TestPane::OnDestroy() { trace(QStringLiteral("OnDestroy")); }

@@ -1,12 +1,20 @@
 // A small add-in on the framework, for tests of the framework and of the
-// host: three dummy pane kinds (left, right, a 28 px top one), a ribbon tab,
-// a command-bar popup and a shortcut. It writes every event with its
+// host: three pane kinds (left, right, a 28 px top one), a ribbon tab, a
+// command-bar popup and a shortcut. The right pane holds a small form
+// ("frmTest": a button with a drop-down menu, a plain, a hidden and a
+// disabled button, a two-level virtual tree and an action bound to
+// Ctrl+Alt+T), the others nothing. It writes every event with its
 // arguments to the lifecycle trace ("ta:..."). Values under HKCU
 // "Software\Quillnest\TestAddin" switch its behaviour:
 //   ThrowIn (string)   the handler named there throws once (the value is
 //                      consumed): OnConnection, Click, Shortcut, Timer,
 //                      Message, PaneCreate, CloseButton, or a Word event name
 //   CancelClose, CancelSave, VetoClose (DWORD 1)
+//   CloseLater (DWORD 1)    a close is refused and carried out by the add-in
+//                           from a message it posted, as a project's working
+//                           document closes with its project
+//   CloseToStrip (DWORD 1)  a pane's close button hides its region to the
+//                           restore strip, the pane staying visible
 #pragma once
 
 #include "AddinModule.h"
@@ -14,6 +22,7 @@
 #include "WindowMessages.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 namespace testaddin {
@@ -38,6 +47,10 @@ public:
 
   // A 250 ms window timer, created at initialisation, off until enabled.
   QPointer<addin::WindowTimer> Poll;
+
+private:
+  void closeLater(const word::DocumentPtr& d);
+  QSet<const void*> FClosingLater;
 
 protected:
   void OnCreate() override;
@@ -67,6 +80,7 @@ protected:
 
 private:
   void trace(const QString& what) const;
+  void buildForm();
   QString FClass;
 };
 

@@ -15,25 +15,6 @@ namespace {
 
 const QString kExe = QStringLiteral(QN_ADDIN_MANAGER_EXE);
 
-// Sets or unsets environment variables for the life of the guard.
-class TScopedEnv {
-public:
-  void Set(const char* aName, std::optional<QByteArray> aValue) {
-    FSaved.push_back({aName, qEnvironmentVariableIsSet(aName) ? std::optional(qgetenv(aName)) : std::nullopt});
-    Apply(aName, aValue);
-  }
-  ~TScopedEnv() {
-    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) Apply(it->first, it->second);
-  }
-
-private:
-  static void Apply(const char* aName, const std::optional<QByteArray>& aValue) {
-    if (aValue) qputenv(aName, *aValue);
-    else qunsetenv(aName);
-  }
-  std::vector<std::pair<const char*, std::optional<QByteArray>>> FSaved;
-};
-
 struct TRun {
   int ExitCode = -1;
   QString Out;
@@ -64,7 +45,7 @@ TEST(AddinMgrProgram, NeedsADisplayOrAQtPlatform) {
       {"", "", "", true},
   };
   for (const Case& c : cases) {
-    TScopedEnv env;
+    qntest::ScopedEnv env;
     auto value = [](const char* v) { return v ? std::optional(QByteArray(v)) : std::nullopt; };
     env.Set("DISPLAY", value(c.Display));
     env.Set("WAYLAND_DISPLAY", value(c.Wayland));
@@ -77,11 +58,43 @@ TEST(AddinMgrProgram, NeedsADisplayOrAQtPlatform) {
   }
 }
 
+TEST(AddinMgrProgram, HelpPrintsTheUsageAndEndsAndAnUnknownArgumentIsRefused) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);  // none needed
+  struct Case {
+    QStringList Args;
+    int ExitCode;
+    const char* OutStart;
+    const char* ErrStart;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: QuillnestAddinManager [--help]\n", ""},
+      {{"-h"}, 0, "Usage: QuillnestAddinManager [--help]\n", ""},
+      {{"--bogus"}, 2, "", "Unknown argument --bogus\nUsage: QuillnestAddinManager [--help]\n"},
+      {{"--help", "extra"}, 2, "", "Unknown argument --help\nUsage: "},
+      {{"project.qnprj"}, 2, "", "Unknown argument project.qnprj\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    const TRun run = RunProgram(kExe, c.Args, env);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << qPrintable(run.Err);
+    // Empty: nothing at all.
+    EXPECT_TRUE(*c.OutStart ? run.Out.startsWith(c.OutStart) : run.Out.isEmpty()) << qPrintable(run.Out);
+    EXPECT_TRUE(*c.ErrStart ? run.Err.startsWith(c.ErrStart) : run.Err.isEmpty()) << qPrintable(run.Err);
+    if (c.ExitCode == 0) {
+      EXPECT_TRUE(run.Out.contains("xvfb-run -a " + kExe)) << qPrintable(run.Out);
+    }
+  }
+}
+
 TEST(AddinMgrProgram, StartedWithoutADisplaySaysHowToRunItAndFails) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
   const TRun run = RunProgram(kExe, {}, env);
   EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_TRUE(run.Err.startsWith("QuillnestAddinManager shows a window, and there is no display to show it on "
+                                 "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n"))
+      << qPrintable(run.Err);
   EXPECT_TRUE(run.Err.contains("xvfb-run -a " + kExe)) << qPrintable(run.Err);
   EXPECT_FALSE(run.Err.contains("qt.qpa")) << "Qt was never asked for a platform";
   EXPECT_TRUE(run.Out.isEmpty());
