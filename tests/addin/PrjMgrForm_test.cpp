@@ -218,6 +218,25 @@ TEST_F(PrjMgrFormTest, ThePanesHandleShowsTheRefusalAsAnErrorBox) {
   EXPECT_EQ(handle->Form()->GetProject(), nullptr);
 }
 
+// A file the open's check lets through can still fail to load: the user
+// reads the model's own reason, in the language file's wording.
+TEST_F(PrjMgrFormTest, AProjectThatFailsToLoadShowsTheModelsReason) {
+  {
+    TSqlDbConnection c(File);
+    c.Connect(false, false);
+    c.ExecuteNoResult(QStringLiteral("DELETE FROM Project"));
+  }
+  try {
+    form->OpenProject(File, WorkingDoc(), false);
+    ADD_FAILURE() << "opened";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), GetLocalizedConstFmt(QStringLiteral("sErrOpenPrjFile"),
+                                                {File, QStringLiteral("Error: Table \"Project\" is empty in the database!")}));
+  }
+  EXPECT_EQ(form->CurrProject(), nullptr);
+  EXPECT_EQ(form->PrjTreeView(), nullptr);
+}
+
 TEST_F(PrjMgrFormTest, NotesAreWrittenBackOnlyWhenChanged) {
   Open();
   TQnProject* prj = form->CurrProject();
