@@ -1,6 +1,10 @@
 // Shared test helpers: a hermetic platform root per program, temporary
-// folders, and waiting for a condition while the event loop runs.
+// folders, and waiting for a condition while the event loop runs. Forced
+// into every test file, it also refuses QtTest's checking macros there
+// (QnQtTestRefused.h).
 #pragma once
+
+#include "QnQtTestRefused.h"
 
 #include <QString>
 #include <QTemporaryDir>
