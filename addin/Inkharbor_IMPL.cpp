@@ -7,6 +7,7 @@
 #include "HostSite.h"
 #include "ImagesModuleU.h"
 #include "QnAppU.h"
+#include "QnProjectObserverRefU.h"
 #include "QnUserDataU.h"
 #include "ShadowLessHintWindowForm.h"
 #include "WordHelperU.h"
@@ -65,11 +66,11 @@ TAddInModule::TAddInModule() : TQnIgnoringProjectObserver(QStringLiteral("TAddIn
   declareMenu();
   declarePanes();
   declareWordEvents();
-  FProjectObserver = MakeObserverRef();
+  FProjectObserver = std::make_shared<TQnProjectObserverRef>(this, QStringLiteral("TAddInModule"));
 }
 
 TAddInModule::~TAddInModule() {
-  DetachObserverRef();
+  FProjectObserver->Detach();
   detachLookupRef();
 }
 

@@ -32,6 +32,7 @@ class TdmGlobal;
 class TdmMenuOwnerDraw;
 class TDLLCheckSynchronizeExecutor;
 class TQnProject;
+class TQnProjectObserverRef;
 
 namespace com {
 struct Guid;
@@ -195,10 +196,7 @@ private:
   TdmMenuOwnerDraw* FMenuOwnerDraw = nullptr;  // owned as a child
   std::unique_ptr<TDLLCheckSynchronizeExecutor> FExecutor;
   TMSWordEventListenerList FListeners;
-  class TObserverRef;  // forwards to the module until it is destroyed
-  std::shared_ptr<TObserverRef> MakeObserverRef();
-  void DetachObserverRef();
-  std::shared_ptr<TObserverRef> FProjectObserver;
+  std::shared_ptr<TQnProjectObserverRef> FProjectObserver;  // forwards to the module until it is destroyed
   class TLookupRef;  // the same for the working-document lookup
   void detachLookupRef();
   std::shared_ptr<TLookupRef> FWorkingDocLookup;

@@ -53,6 +53,12 @@ void RegisterUnowned(TQnProject* aPrj, IQnProjectObserver* aObserver) {
   if (aObserver) aPrj->RegisterObserver(std::shared_ptr<IQnProjectObserver>(std::shared_ptr<void>(), aObserver));
 }
 
+// A project that could not be opened: the file and the reason the model
+// gave (its exception's own text), in the user's language.
+[[noreturn]] void RaiseOpenFailure(const QString& aPrjFile, const QString& aWhy) {
+  throw Exception(GetLocalizedConstFmt(QStringLiteral("sErrOpenPrjFile"), {aPrjFile, aWhy}));
+}
+
 QAction* AddMenuItem(QMenu* aMenu, QWidget* aShortcutOwner, const QString& aTextName, const QKeySequence& aShortcut,
                      int aImage) {
   QAction* a = aMenu->addAction(GetLocalizedConst(aTextName));
@@ -226,13 +232,11 @@ bool TfrmPrjMgr::OpenProject(const QString& aPrjFile, const QString& aPrjTempWor
       return false;
     }
   } catch (const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    const QString why = own ? own->Message() : QString::fromUtf8(e.what());
     CloseProjectFile();
     // A refused file stays bound to the object that tried it: the next
     // opening gets a fresh one.
     FDocsDb = std::make_shared<TDocsDb>();
-    throw Exception(GetLocalizedConstFmt(QStringLiteral("sErrOpenPrjFile"), {aPrjFile, why}));
+    RaiseOpenFailure(aPrjFile, QString::fromUtf8(e.what()));
   }
 
   TQnBusyScope busy;
@@ -253,17 +257,19 @@ bool TfrmPrjMgr::OpenProject(const QString& aPrjFile, const QString& aPrjTempWor
 
   RegisterObservers();
 
+  // A file the check let through may still fail to load (its Project table
+  // emptied, say): the user is told what the model found.
   bool loaded = false;
+  QString why;
   try {
-    QString errMsg;
-    loaded = op.LoadProjectFromDb(FObserverRef.get(), prj, errMsg);
-  } catch (const std::exception&) {
-    loaded = false;
+    loaded = op.LoadProjectFromDb(FObserverRef.get(), prj, why);
+  } catch (const std::exception& e) {
+    why = QString::fromUtf8(e.what());
   }
   if (!loaded) {
     AfterProjectClosed(prj, false);
     FreeProject();
-    throw Exception(QStringLiteral("Error loading project from file: ") + aPrjFile);
+    RaiseOpenFailure(aPrjFile, why);
   }
 
   FPrjTreeView->PopulateTree(false);

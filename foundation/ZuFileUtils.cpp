@@ -55,17 +55,6 @@ void splitExt(const QString& path, QString& stem, QString& ext) {
   stem = path.left(path.size() - ext.size());
 }
 
-bool isForbiddenInName(QChar c) {
-  if (c.unicode() < 32) return true;
-  if (c.category() == QChar::Other_Control) return true;  // DEL and the C1 range
-  switch (c.unicode()) {
-    case '\\': case '/': case '*': case '?': case '<': case '>': case ':': case '|': case '"':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Cuts s to at most maxBytes of UTF-8 without splitting a character.
 QString cutToUtf8Bytes(const QString& s, int maxBytes) {
   if (s.toUtf8().size() <= maxBytes) return s;
@@ -178,13 +167,20 @@ QString TrimBlanksAndControls(const QString& s) {
   return s.mid(b, e - b);
 }
 
+QString FileNameForbiddenChars() { return QStringLiteral("\\/*?<>:|\""); }
+
+bool IsForbiddenInFileName(QChar c) {
+  if (c.unicode() < 32 || c.category() == QChar::Other_Control) return true;  // also DEL and the C1 range
+  return FileNameForbiddenChars().contains(c);
+}
+
 QString SanitizeFileName(const QString& text, const QString& aReplacement, bool aTrimResult,
                          bool aAllowRepeatedReplacement) {
   const QString src = TrimBlanksAndControls(text);
   QString out;
   for (int i = 0; i < src.size(); ++i) {
     const QChar c = src[i];
-    bool bad = isForbiddenInName(c);
+    bool bad = IsForbiddenInFileName(c);
     if (!bad && c.isSurrogate()) {
       const bool pair = c.isHighSurrogate() && i + 1 < src.size() && src[i + 1].isLowSurrogate();
       if (pair) {

@@ -54,6 +54,13 @@ QString GetTempFolderPath(bool aWithDelimiter = false);
 // The folder of path (with its '/') followed by name.
 QString GetFileNameInSameFolder(const QString& path, const QString& name);
 
+// What no file or folder name may hold besides the control characters:
+// \ / * ? < > : | " (in this order, as messages list them).
+QString FileNameForbiddenChars();
+// No file or folder name may hold c: a control character (below 32, DEL and
+// the C1 range) or one of FileNameForbiddenChars().
+bool IsForbiddenInFileName(QChar c);
+
 // Makes a single file-name component out of any text (a title, a heading):
 // trims blanks and control characters at both ends; every character below
 // 32, every other control character, a lone surrogate and each of

@@ -3,6 +3,7 @@
 #include "ErrorFunnel.h"
 
 #include <QMetaObject>
+#include <QtGlobal>
 
 namespace addin {
 
@@ -10,7 +11,14 @@ namespace {
 
 bool Deliver(QObject* target, uint32_t msg, intptr_t wParam, const MessageArg& lParam) {
   auto* t = dynamic_cast<WindowMessageTarget*>(target);
-  if (!t) return false;
+  if (!t) {
+    // Said aloud: a class that derives from WindowMessageTarget twice (once
+    // more beside a TaskPane, say) makes the cast ambiguous, and its
+    // messages would otherwise vanish without a trace.
+    qWarning("Window message %u to %s dropped: the object is no WindowMessageTarget, or is one twice over",
+             unsigned(msg), target->metaObject()->className());
+    return false;
+  }
   bool handled = false;
   GuardWith(t->MessageFunnel(), QStringLiteral("WindowMessage %1").arg(msg),
             [&] { handled = t->WindowMessage(msg, wParam, lParam); });

@@ -38,7 +38,9 @@ public:
 // it is handled on a later pass of the event loop, after the caller returned.
 void PostWindowMessage(QObject* target, uint32_t msg, intptr_t wParam = 0, MessageArg lParam = {});
 // Handles the message now; false when the target is gone, is no message
-// target, did not handle it, or threw.
+// target, did not handle it, or threw. A target that is no message target
+// (or derives from WindowMessageTarget twice, which leaves the cast
+// ambiguous) gets nothing either way, with a warning naming its class.
 bool SendWindowMessage(QObject* target, uint32_t msg, intptr_t wParam = 0, MessageArg lParam = {});
 
 // A repeating timer on the process's timer service; ticks run in the

@@ -84,7 +84,7 @@ TEST_F(InkharborObserverTest, TheTogglesAreDisabledOnceTheClosedProjectIsGone) {
   Notify([this](IQnProjectObserver& o) { o.AfterProjectClosed(prj, false); });
   // The project manager form, told last, lets its project go.
   static_cast<TFakePrjMgrForm*>(PrjMgrPaneOf(doc)->Form)->Project = nullptr;
-  QTRY_VERIFY(!left->Enabled());
+  ASSERT_TRUE(qntest::WaitUntil([&] { return !left->Enabled(); }));
   EXPECT_TRUE(reports.empty());
 }
 

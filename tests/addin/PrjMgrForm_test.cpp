@@ -218,6 +218,25 @@ TEST_F(PrjMgrFormTest, ThePanesHandleShowsTheRefusalAsAnErrorBox) {
   EXPECT_EQ(handle->Form()->GetProject(), nullptr);
 }
 
+// A file the open's check lets through can still fail to load: the user
+// reads the model's own reason, in the language file's wording.
+TEST_F(PrjMgrFormTest, AProjectThatFailsToLoadShowsTheModelsReason) {
+  {
+    TSqlDbConnection c(File);
+    c.Connect(false, false);
+    c.ExecuteNoResult(QStringLiteral("DELETE FROM Project"));
+  }
+  try {
+    form->OpenProject(File, WorkingDoc(), false);
+    ADD_FAILURE() << "opened";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), GetLocalizedConstFmt(QStringLiteral("sErrOpenPrjFile"),
+                                                {File, QStringLiteral("Error: Table \"Project\" is empty in the database!")}));
+  }
+  EXPECT_EQ(form->CurrProject(), nullptr);
+  EXPECT_EQ(form->PrjTreeView(), nullptr);
+}
+
 TEST_F(PrjMgrFormTest, NotesAreWrittenBackOnlyWhenChanged) {
   Open();
   TQnProject* prj = form->CurrProject();
@@ -297,10 +316,13 @@ TEST_F(PrjMgrFormTest, TheProjectMenuHasItsItemsInOrderWithTheirShortcuts) {
   EXPECT_EQ(form->btnMenu->toolTip(), "Project-level commands.");
 }
 
-// A pane that records the close request it receives.
-class TClosingPane : public TRecordingPrjMgrPane, public addin::WindowMessageTarget {
+// A pane that records the close request it receives (a task pane is
+// already a message target).
+class TClosingPane : public TRecordingPrjMgrPane {
 public:
   QList<QPair<uint32_t, QObject*>> Got;
+
+protected:
   bool WindowMessage(uint32_t msg, intptr_t, const addin::MessageArg& lParam) override {
     Got << qMakePair(msg, lParam.object.data());
     return true;
@@ -319,7 +341,8 @@ TEST_F(PrjMgrFormTest, CloseProjectAsksThePaneWithTheTabStrip) {
   auto inPane = std::make_unique<TfrmPrjMgr>(&closing, win);
   inPane->actCloseProject->trigger();
   EXPECT_TRUE(closing.Got.isEmpty());  // posted, not sent
-  QTRY_COMPARE(closing.Got.size(), 1);
+  ASSERT_TRUE(qntest::WaitUntil([&] { return !closing.Got.isEmpty(); }));
+  ASSERT_EQ(closing.Got.size(), 1);
   EXPECT_EQ(closing.Got[0].first, cWM_PRJMGR_CLOSE_PROJECT);
   EXPECT_EQ(closing.Got[0].second, static_cast<QObject*>(&stripObject));
   inPane.reset();
@@ -351,7 +374,7 @@ TEST_F(PrjMgrFormTest, ClosingWithAChangedOutsideFileAsksAndStoresItBackFirst) {
   win->OpenDocWithExternalExe(prj, doc);
   ASSERT_EQ(win->GetExternalExeOpenFileCount(), 1);
   const QString tempFile = win->ExternalFiles().FilePath(0);
-  QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(tempFile).size(), qint64(6), 5000);
+  ASSERT_TRUE(qntest::WaitUntil([&] { return QFileInfo(tempFile).size() == 6; }, 5000));
   const QString stored = QStringLiteral("SELECT count(*) FROM Docs WHERE DocId = %1 AND Content = CAST('%2' AS BLOB)");
 
   // Declined: the project stays open, nothing is stored.
@@ -417,10 +440,10 @@ TEST_F(PrjMgrFormTest, Messages1026And1027SelectTheNextAndThePreviousRow) {
   ASSERT_EQ(FocusedDoc(*form), first);
   addin::PostWindowMessage(form.get(), TfrmPrjMgr::WM_SELECT_NEXT_NODE);
   EXPECT_EQ(FocusedDoc(*form), first);  // posted, not sent
-  QTRY_COMPARE(FocusedDoc(*form), first->GetNextVisibleSibling());
+  ASSERT_TRUE(qntest::WaitUntil([&] { return FocusedDoc(*form) == first->GetNextVisibleSibling(); }));
   EXPECT_EQ(prj->LastSelectedDoc(), first->GetNextVisibleSibling());
   addin::PostWindowMessage(form.get(), TfrmPrjMgr::WM_SELECT_PREV_NODE);
-  QTRY_COMPARE(FocusedDoc(*form), first);
+  ASSERT_TRUE(qntest::WaitUntil([&] { return FocusedDoc(*form) == first; }));
   EXPECT_EQ(prj->LastSelectedDoc(), first);
 }
 

@@ -249,7 +249,7 @@ TEST_F(PrjTreeViewTest, SelectingARowSelectsItsDocumentThroughTheOperator) {
   EXPECT_EQ(Observer->Log, QStringList{"AfterDocSelected(One)"});
   // Without always-focus the tree takes the focus back on a later pass.
   EXPECT_EQ(PaneHost->PaneRequests, 0);
-  QTRY_COMPARE(PaneHost->PaneRequests, 1);
+  ASSERT_TRUE(qntest::WaitUntil([&] { return PaneHost->PaneRequests == 1; }));
   EXPECT_TRUE(MainWin->Calls.isEmpty());
   // With it the active tab gets the focus.
   View->SetAlwaysFocusDoc(true);
@@ -319,7 +319,7 @@ TEST_F(PrjTreeViewTest, AFilterRepopulatesLaterAndShowsTheReplaceBar) {
   QnApp()->GetProjectOperator().InformAllObserversProjectFiltered(Prj.get(), QStringLiteral(" kept "));
   EXPECT_NE(Row(other), nullptr);  // not yet: the message is posted
   EXPECT_TRUE(View->btnReplaceOptions->isVisible());
-  QTRY_VERIFY(Row(other) == nullptr);
+  ASSERT_TRUE(qntest::WaitUntil([&] { return Row(other) == nullptr; }));
   EXPECT_NE(Row(doc), nullptr);
   QnApp()->GetProjectOperator().InformAllObserversProjectFiltered(Prj.get(), QStringLiteral("  "));
   EXPECT_FALSE(View->btnReplaceOptions->isVisible());

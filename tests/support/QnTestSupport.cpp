@@ -40,6 +40,8 @@ bool WaitUntil(const std::function<bool()>& cond, int timeoutMs) {
   return true;
 }
 
+bool InteropRequired() { return qEnvironmentVariable("QN_REQUIRE_INTEROP") == QLatin1String("1"); }
+
 QString WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);

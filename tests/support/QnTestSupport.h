@@ -1,6 +1,10 @@
 // Shared test helpers: a hermetic platform root per program, temporary
-// folders, and waiting for a condition while the event loop runs.
+// folders, and waiting for a condition while the event loop runs. Forced
+// into every test file, it also refuses QtTest's checking macros there
+// (QnQtTestRefused.h).
 #pragma once
+
+#include "QnQtTestRefused.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -24,6 +28,20 @@ void InstallHermeticPlatformRoot();
 // Processes Qt events until cond() is true or timeoutMs of real time passed;
 // returns cond(). For waiting on other threads, never for timing behaviour.
 bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
+
+// A test that needs an outside tool (LibreOffice, pandoc, python, unzip)
+// skips without it, unless QN_REQUIRE_INTEROP=1 (CI): there a missing tool
+// fails the test instead.
+bool InteropRequired();
+// Skips (or fails under QN_REQUIRE_INTEROP=1) when reason is not empty.
+#define QN_REQUIRE_TOOLS(reason)                                            \
+  do {                                                                      \
+    const QString qnReason = (reason);                                      \
+    if (!qnReason.isEmpty()) {                                              \
+      if (::qntest::InteropRequired()) FAIL() << qnReason.toStdString();    \
+      GTEST_SKIP() << qnReason.toStdString();                               \
+    }                                                                       \
+  } while (0)
 
 // Writes bytes to a file, creating folders; returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include "QnBackupTextU.h"
 
+#include "ZuFileUtils.h"
+
 #include <QDateTime>
 #include <QStringDecoder>
 
@@ -22,10 +24,9 @@ bool HasControlChars(const QString& aText) {
 }
 
 QString CleanRevName(const QString& aName) {
-  static const QString refused = QStringLiteral("\\/*?<>:|\"");
   QString clean;
   for (QChar c : aName)
-    if (c.category() != QChar::Other_Control && !refused.contains(c)) clean += c;
+    if (!IsForbiddenInFileName(c)) clean += c;
   clean = clean.trimmed();
   if (clean == QLatin1String(".") || clean == QLatin1String("..")) return QString();
   return clean;

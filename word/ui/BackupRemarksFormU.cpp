@@ -3,6 +3,7 @@
 #include "ExportUiPartsU.h"
 #include "LocalizedConstU.h"
 #include "ModalResults.h"
+#include "ZuFileUtils.h"
 #include "ZuUiUtils.h"
 
 #include <QHBoxLayout>
@@ -12,17 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using exportui::Named;
 using exportui::S;
-
-namespace {
-
-// What no file or folder name may hold, as the error names it.
-const QString cInvalidNameChars = QStringLiteral("\\/*?<>:|\"");
-
-}  // namespace
 
 TfrmBackupRemarks::TfrmBackupRemarks(QWidget* parent) : TfrmBase(parent) {
   QVBoxLayout* outer = SetUpDesignedForm(QStringLiteral("frmBackupRemarks"),
@@ -67,16 +62,14 @@ TfrmBackupRemarks::TfrmBackupRemarks(QWidget* parent) : TfrmBase(parent) {
 void TfrmBackupRemarks::reject() { done(mrCancel); }
 
 bool TfrmBackupRemarks::IsValidRevName(const QString& aName) {
-  for (const QChar c : aName)
-    if (c.unicode() < 32 || c.category() == QChar::Other_Control || cInvalidNameChars.contains(c)) return false;
-  return true;
+  return std::none_of(aName.begin(), aName.end(), IsForbiddenInFileName);
 }
 
 void TfrmBackupRemarks::btnOKClick() {
   const QString name = edtName->text().trimmed();
   edtName->setText(name);
   if (!IsValidRevName(name)) {
-    MsgBoxErr(GetLocalizedConstFmt(QStringLiteral("sInvalidRevName"), {cInvalidNameChars}));
+    MsgBoxErr(GetLocalizedConstFmt(QStringLiteral("sInvalidRevName"), {FileNameForbiddenChars()}));
     TrySetFocus(edtName);
     return;
   }

@@ -1,8 +1,9 @@
 #include "ContentRemap.h"
 
+#include "Xml.h"
+
 #include <QRegularExpression>
 
-#include <cstring>
 #include <string_view>
 #include <unordered_set>
 
@@ -10,7 +11,7 @@ namespace word::ooxml::remap {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 int MapId(QHash<int, int>& map, int old, int& counter) {
   auto it = map.constFind(old);

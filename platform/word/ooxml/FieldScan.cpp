@@ -1,12 +1,14 @@
 #include "FieldScan.h"
 
+#include "Xml.h"
+
 #include <cstring>
 
 namespace word::ooxml::fields {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 struct Scanner {
   std::vector<Field> done;

@@ -7,16 +7,16 @@
 #include "Package.h"
 #include "RangeMarkers.h"
 #include "SectionList.h"
+#include "Xml.h"
 #include "clock/Clock.h"
 
-#include <cstring>
 #include <set>
 
 namespace word::ooxml::fragment {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 // The ancestor of n that is a child of body.
 pugi::xml_node TopBlock(pugi::xml_node n, const pugi::xml_node& body) {

@@ -23,13 +23,12 @@
 
 #include <QFileInfo>
 
-#include <cstring>
 
 namespace word::ooxml::merge {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 struct Container {
   pugi::xml_node node;

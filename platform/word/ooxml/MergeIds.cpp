@@ -2,6 +2,7 @@
 
 #include "Package.h"
 #include "PartName.h"
+#include "Xml.h"
 #include "XmlNames.h"
 #include "XmlWalk.h"
 
@@ -12,13 +13,12 @@
 #include <unordered_set>
 
 #include <algorithm>
-#include <cstring>
 
 namespace word::ooxml {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 void ScanTree(const pugi::xml_node& root, MergeIds& ids) {
   ForEachElement(root, [&](pugi::xml_node n) {

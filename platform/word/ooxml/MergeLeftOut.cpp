@@ -13,7 +13,7 @@ namespace word::ooxml::leftout {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 QString Quoted(const QStringList& names) {
   QStringList q;

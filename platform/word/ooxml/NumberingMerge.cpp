@@ -1,16 +1,15 @@
 #include "NumberingMerge.h"
 
 #include "WordError.h"
+#include "Xml.h"
 
 #include <QRandomGenerator>
-
-#include <cstring>
 
 namespace word::ooxml::numbering {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 QString Val(const pugi::xml_node& n) { return QString::fromUtf8(n.attribute("w:val").value()); }
 
 void SetVal(pugi::xml_node n, const QString& v) { n.attribute("w:val").set_value(v.toUtf8().constData()); }
@@ -130,7 +129,7 @@ void Commit(MergeState& st, pugi::xml_node dst) {
   // walked a thousand times.
   auto lastOf = [&](const char* name) {
     for (pugi::xml_node n = dst.last_child(); n; n = n.previous_sibling())
-      if (std::strcmp(n.name(), name) == 0) return n;
+      if (Is(n, name)) return n;
     return pugi::xml_node();
   };
   auto place = [&](const std::vector<pugi::xml_node>& items, const char* kind,

@@ -6,9 +6,9 @@
 
 namespace word::ooxml::runs {
 
-namespace {
+using xml::Is;
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+namespace {
 
 // A w:t with no attribute but xml:space.
 bool PlainText(const pugi::xml_node& n) {

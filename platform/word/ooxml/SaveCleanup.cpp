@@ -4,12 +4,12 @@
 #include "Package.h"
 #include "PartName.h"
 #include "WordError.h"
+#include "Xml.h"
 #include "XmlNames.h"
 #include "XmlWalk.h"
 
 #include <QHash>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ namespace word::ooxml {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 // Relationship types whose targets only content refers to (by id).
 bool IsContentRelType(const QString& type) {

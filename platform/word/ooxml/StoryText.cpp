@@ -1,12 +1,14 @@
 #include "StoryText.h"
 
+#include "Xml.h"
+
 #include <cstring>
 
 namespace word::ooxml {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 // Walks blocks, table rows and cells with a stack of its own rather than by
 // recursion: content controls and custom XML may wrap blocks, rows and cells

@@ -11,7 +11,7 @@ namespace word::ooxml::stylemerge {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 QString Val(const pugi::xml_node& n) { return QString::fromUtf8(n.attribute("w:val").value()); }
 QString StyleId(const pugi::xml_node& s) { return QString::fromUtf8(s.attribute("w:styleId").value()); }
 QString StyleType(const pugi::xml_node& s) {

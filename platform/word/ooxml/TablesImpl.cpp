@@ -2,16 +2,16 @@
 
 #include "DocumentImpl.h"
 #include "SchemaOrder.h"
+#include "Xml.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace word::ooxml {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 // Children named `name`, also when content controls or custom XML wrap them
 // (to any depth: the wrappers are opened with a stack, not by recursion).

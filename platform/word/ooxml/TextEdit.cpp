@@ -1,6 +1,7 @@
 #include "TextEdit.h"
 
 #include "RunCompaction.h"
+#include "Xml.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace word::ooxml::edit {
 
 namespace {
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+using xml::Is;
 
 struct Point {
   pugi::xml_node parent;  // a w:r, or the w:p itself when it has no text

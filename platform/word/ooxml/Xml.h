@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <string>
 
 namespace word::ooxml::xml {
@@ -41,6 +42,9 @@ void SetText(pugi::xml_node element, const QString& text);
 // A subtree as compact XML text, for comparing definitions ("" for an
 // empty node).
 std::string Raw(const pugi::xml_node& node);
+
+// The node has that qualified name ("w:p").
+inline bool Is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
 // The first child element with that qualified name, or an empty node.
 inline pugi::xml_node Child(const pugi::xml_node& parent, const char* name) { return parent.child(name); }

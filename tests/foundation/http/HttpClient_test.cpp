@@ -85,7 +85,9 @@ TEST_F(HttpClientTest, BytesComeBackUnchanged) {
 // openssl's own test server with a certificate made for this test only.
 TEST_F(HttpClientTest, AnUntrustedCertificateIsRefused) {
   qntest::TTestTlsPeer peer;
-  if (!qntest::TTestTlsPeer::OpensslAvailable()) GTEST_SKIP() << "openssl is not installed (scripts/setup.sh installs it)";
+  QN_REQUIRE_TOOLS(qntest::TTestTlsPeer::OpensslAvailable()
+                       ? QString()
+                       : QStringLiteral("openssl is not installed (scripts/setup.sh installs it)"));
   const QString why = peer.Start();
   ASSERT_TRUE(why.isEmpty()) << why.toStdString();
   // The handshake must decide, not the fixture's 300 ms idle limit: a slow

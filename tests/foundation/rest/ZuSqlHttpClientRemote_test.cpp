@@ -304,7 +304,9 @@ TEST_F(RestRemoteTest, ATimedOutRequestIsRetriedOnce) {
 
 TEST_F(RestRemoteTest, AnUntrustedHttpsPeerIsRefused) {
   qntest::TTestTlsPeer peer;
-  if (!qntest::TTestTlsPeer::OpensslAvailable()) GTEST_SKIP() << "openssl is not installed (scripts/setup.sh installs it)";
+  QN_REQUIRE_TOOLS(qntest::TTestTlsPeer::OpensslAvailable()
+                       ? QString()
+                       : QStringLiteral("openssl is not installed (scripts/setup.sh installs it)"));
   const QString why = peer.Start();
   ASSERT_TRUE(why.isEmpty()) << why.toStdString();
   // The refusal must come from the handshake, not from the suite's short

@@ -70,6 +70,35 @@ TEST_F(MessagesTest, ASentMessageIsHandledAtOnceAndSaysWhetherItWas) {
   EXPECT_FALSE(addin::SendWindowMessage(nullptr, kMsgTrace));
 }
 
+// Qt's warnings while alive.
+class TWarningLog {
+public:
+  TWarningLog() : FPrev(qInstallMessageHandler(&TWarningLog::handle)) { gLog = this; }
+  ~TWarningLog() {
+    qInstallMessageHandler(FPrev);
+    gLog = nullptr;
+  }
+  QStringList Lines;
+
+private:
+  static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (gLog && type == QtWarningMsg) gLog->Lines << text;
+  }
+  static inline TWarningLog* gLog = nullptr;
+  QtMessageHandler FPrev;
+};
+
+TEST_F(MessagesTest, AMessageToAnObjectThatIsNoTargetIsDroppedWithAWarning) {
+  QObject plain;
+  TWarningLog warnings;
+  EXPECT_FALSE(addin::SendWindowMessage(&plain, kMsgTrace));
+  addin::PostWindowMessage(&plain, kMsgTrace);
+  Drain();
+  EXPECT_EQ(warnings.Lines.filter(QStringLiteral("Window message")),
+            QStringList(2, QStringLiteral("Window message 1025 to QObject dropped: the object is no "
+                                          "WindowMessageTarget, or is one twice over")));
+}
+
 TEST_F(MessagesTest, AQuarterSecondTimerFiresFourTimesASecondUntilDisabled) {
   addin::WindowTimer* poll = Module().Poll;
   ASSERT_NE(poll, nullptr);

@@ -23,11 +23,8 @@ TToolRun RunTool(const QString& aProgram, const QStringList& aArgs);
 TToolRun RunPython(const QString& aScript, const QStringList& aArgs);
 // Why the outside tools cannot run; empty when they can.
 QString MissingTools();
-#define REQUIRE_BACKUP_TOOLS()                                  \
-  do {                                                          \
-    const QString qnWhy = ::baktest::MissingTools();            \
-    if (!qnWhy.isEmpty()) GTEST_SKIP() << qnWhy.toStdString();  \
-  } while (0)
+// Skips without them, or fails under QN_REQUIRE_INTEROP=1 (CI).
+#define REQUIRE_BACKUP_TOOLS() QN_REQUIRE_TOOLS(::baktest::MissingTools())
 
 QByteArray ReadBytes(const QString& aFile);
 void WriteBytes(const QString& aFile, const QByteArray& aBytes);

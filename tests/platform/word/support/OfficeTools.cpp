@@ -83,8 +83,6 @@ QString Python3() {
   return found;
 }
 
-bool InteropRequired() { return qEnvironmentVariable("QN_REQUIRE_INTEROP") == QLatin1String("1"); }
-
 word::ApplicationPtr ConvertingApplication(word::ApplicationConfig config) {
   const QString soffice = Soffice();
   config.sofficePath = soffice.isEmpty() ? QStringLiteral("-") : soffice;

@@ -1,7 +1,8 @@
 // The outside judges of the files the layer writes: LibreOffice (headless,
 // private profile, time-out, one start for many files), python-docx and
 // pandoc. A test that needs a missing tool skips with the reason, unless
-// QN_REQUIRE_INTEROP=1 (CI), which turns the skip into a failure.
+// QN_REQUIRE_INTEROP=1 (CI), which turns the skip into a failure
+// (QN_REQUIRE_TOOLS, QnTestSupport.h).
 #pragma once
 
 #include "WordApi.h"
@@ -14,21 +15,9 @@
 
 namespace wordtest {
 
-bool InteropRequired();
-
 // The first python3 on the PATH that can import docx, else the first one
 // (looked up once); empty when there is none.
 QString Python3();
-
-// Skips (or fails under QN_REQUIRE_INTEROP=1) when reason is not empty.
-#define QN_REQUIRE_TOOLS(reason)                                                   \
-  do {                                                                             \
-    const QString qnReason = (reason);                                             \
-    if (!qnReason.isEmpty()) {                                                     \
-      if (::wordtest::InteropRequired()) FAIL() << qnReason.toStdString();         \
-      GTEST_SKIP() << qnReason.toStdString();                                      \
-    }                                                                              \
-  } while (0)
 
 // An application whose converter is the LibreOffice found here, named
 // explicitly, so that a test converts with the tool it checked for.
