@@ -12,8 +12,8 @@
 #include "WindowMessages.h"
 #include "WordAddinPrjMainWindowU.h"
 #include "WordApi.h"
+#include "ZuSysUtilsSystem.h"
 #include "crash/CrashReporter.h"
-#include "shell/Clipboard.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
