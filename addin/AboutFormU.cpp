@@ -6,9 +6,9 @@
 #include "QnLinkLabel.h"
 #include "TobrinUtils.h"
 #include "ZuShellUtilsU.h"
+#include "ZuSysUtilsSystem.h"
 #include "ZuUiUtils.h"
 #include "clock/Clock.h"
-#include "shell/Clipboard.h"
 
 #include <QFileInfo>
 #include <QFrame>

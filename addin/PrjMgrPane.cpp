@@ -13,8 +13,8 @@
 #include "WordAddinPrjMainWindowU.h"
 #include "WordApi.h"
 #include "ZuLogger.h"
+#include "ZuSysUtilsSystem.h"
 #include "crash/CrashReporter.h"
-#include "shell/Clipboard.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -76,23 +76,24 @@ function(qn_add_gtests)
   endforeach()
 endfunction()
 
-# qn_include_root(<target> <name> [HEADERS <folder>...] [FOLDERS <folder>...]):
-# the target's public include root, made in the build tree: a link to each
-# header directly in a HEADERS folder, and a link to each FOLDERS folder
-# under its last name (code includes "clock/Clock.h"). The folders
-# themselves never become include paths, so nothing beneath or above them
-# (foundation/ui, foundation/sql, platform/word, model/) is reachable
-# through this target: a lower layer cannot name a higher layer's header.
-# Folders are relative to the top of the sources.
-function(qn_include_root target name)
-  cmake_parse_arguments(A "" "" "HEADERS;FOLDERS" ${ARGN})
-  set(root ${CMAKE_BINARY_DIR}/include/${name})
-  file(MAKE_DIRECTORY ${root})
+# qn_include_root(<target> [HEADERS <folder>...] [FOLDERS <folder>...]
+#                 [FILES <header>...] [BASE <folder>] [EXCLUDE <file name>...]):
+# the target's public include root, made in the build tree under the
+# target's name and published as its only include path. HEADERS: a link to
+# each header directly in the folder, at the top of the root (code includes
+# "ZuUtils.h"). FOLDERS: the same, kept under the folder's path below BASE
+# (default: the folder's parent), so code includes "clock/Clock.h"; FILES:
+# single headers kept that way. Only headers are linked, never a folder, so
+# nothing beside, beneath or above them is reachable through the target: a
+# lower layer cannot name a higher layer's header, nor anyone a library's
+# private folder (platform/word/ooxml) or a part of another library
+# (shell/gui beside shell). EXCLUDE leaves headers out by file name. Paths
+# are relative to the top of the sources. The root is made again at every
+# configure, so a header moved away leaves nothing behind.
+function(qn_include_root target)
+  cmake_parse_arguments(A "" "BASE" "HEADERS;FOLDERS;FILES;EXCLUDE" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
   set(links)
-  foreach(folder ${A_FOLDERS})
-    get_filename_component(leaf ${folder} NAME)
-    list(APPEND links ${CMAKE_SOURCE_DIR}/${folder} ${leaf})
-  endforeach()
   foreach(folder ${A_HEADERS})
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
     foreach(h ${headers})
@@ -100,12 +101,39 @@ function(qn_include_root target name)
       list(APPEND links ${h} ${leaf})
     endforeach()
   endforeach()
-  while(links)
-    list(POP_FRONT links from leaf)
-    if(NOT IS_SYMLINK ${root}/${leaf})
-      file(CREATE_LINK ${from} ${root}/${leaf} SYMBOLIC)
+  set(files)
+  foreach(folder ${A_FOLDERS})
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+    list(APPEND files ${headers})
+  endforeach()
+  foreach(f ${A_FILES})
+    list(APPEND files ${CMAKE_SOURCE_DIR}/${f})
+  endforeach()
+  foreach(h ${files})
+    if(A_BASE)
+      set(base ${CMAKE_SOURCE_DIR}/${A_BASE})
+    else()
+      get_filename_component(base ${h} DIRECTORY)
+      get_filename_component(base ${base} DIRECTORY)
     endif()
+    file(RELATIVE_PATH place ${base} ${h})
+    list(APPEND links ${h} ${place})
+  endforeach()
+  file(REMOVE_RECURSE ${root})
+  while(links)
+    list(POP_FRONT links from place)
+    get_filename_component(leaf ${place} NAME)
+    if(leaf IN_LIST A_EXCLUDE)
+      continue()
+    endif()
+    if(IS_SYMLINK ${root}/${place})
+      message(FATAL_ERROR "${target}: two headers would be ${place} in its include root")
+    endif()
+    get_filename_component(dir ${root}/${place} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${from} ${root}/${place} SYMBOLIC)
   endwhile()
+  file(MAKE_DIRECTORY ${root})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     target_include_directories(${target} INTERFACE ${root})

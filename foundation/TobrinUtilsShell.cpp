@@ -7,8 +7,8 @@
 #include "ZuFileUtils.h"
 #include "ZuMsgBoxU.h"
 #include "ZuShellUtilsU.h"
+#include "ZuSysUtilsSystem.h"
 #include "crash/CrashReporter.h"
-#include "shell/Clipboard.h"
 #include "shell/Launcher.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "ZuStrUtils.h"
 #include "ZuSysUtils.h"
 #include "clock/Clock.h"
+#include "files/FileNames.h"
 #include "paths/PlatformPaths.h"
 #include "shell/Trash.h"
 
@@ -33,43 +34,12 @@ QString tempBaseName(bool withGuid) {
   return name;
 }
 
-bool isUsablePath(const QString& path) { return !path.isEmpty() && !path.contains(QChar(0)); }
-
 bool lstatPath(const QString& path, struct stat& st) {
-  return isUsablePath(path) && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+  return qn::IsUsablePath(path) && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool statPath(const QString& path, struct stat& st) {
-  return isUsablePath(path) && ::stat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-// The candidate name of MakeFileNameUnique for number n: two digits at least.
-QString numberedName(const QString& stem, const QString& ext, int n) {
-  return stem + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + ext;
-}
-
-// Splits "dir/name.ext" into "dir/name" and ".ext" (the extension of the file
-// name only).
-void splitExt(const QString& path, QString& stem, QString& ext) {
-  ext = ExtractFileExt(path);
-  stem = path.left(path.size() - ext.size());
-}
-
-// Cuts s to at most maxBytes of UTF-8 without splitting a character.
-QString cutToUtf8Bytes(const QString& s, int maxBytes) {
-  if (s.toUtf8().size() <= maxBytes) return s;
-  QString out;
-  int bytes = 0;
-  for (int i = 0; i < s.size(); ++i) {
-    int len = 1;
-    if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) len = 2;
-    const int need = s.mid(i, len).toUtf8().size();
-    if (bytes + need > maxBytes) break;
-    out += s.mid(i, len);
-    bytes += need;
-    i += len - 1;
-  }
-  return out;
+  return qn::IsUsablePath(path) && ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 TDateTime fromTimespec(const struct timespec& ts) {
@@ -103,7 +73,7 @@ bool IsFileHidden(const QString& path) {
 // ---------------------------------------------------------------- deleting
 
 bool TryDeleteFile(const QString& path, bool aNoException) {
-  if (!isUsablePath(path)) {
+  if (!qn::IsUsablePath(path)) {
     if (aNoException) return false;
     throw EArgumentException(QStringLiteral("Invalid file name: \"%1\"").arg(path));
   }
@@ -126,19 +96,6 @@ bool ShellDeletePath(const QString& path, bool aToRecycleBin, bool /*aSilent*/) 
 }
 
 // ---------------------------------------------------------------- names
-
-bool MakeFileNameUnique(QString& path) {
-  if (!PathExists(path)) return false;
-  QString stem, ext;
-  splitExt(path, stem, ext);
-  for (int n = 2;; ++n) {
-    const QString candidate = numberedName(stem, ext, n);
-    if (!PathExists(candidate)) {
-      path = candidate;
-      return true;
-    }
-  }
-}
 
 bool GetUniqueFileName(const QString& path, QString& newPath) {
   newPath = path;
@@ -198,39 +155,30 @@ QString SanitizeFileName(const QString& text, const QString& aReplacement, bool 
     if (out.size() > 260) break;
   }
   if (aTrimResult) out = TrimBlanksAndControls(out);
-  out = cutToUtf8Bytes(out, 255);
+  out = qn::CutToUtf8Bytes(out, 255);
   if (!out.isEmpty() && out.count(QLatin1Char('.')) == out.size())
-    out = cutToUtf8Bytes(QLatin1Char('_') + out, 255);
+    out = qn::CutToUtf8Bytes(QLatin1Char('_') + out, 255);
   return out;
 }
 
 QString LimitFileNameBytes(const QString& fileName, int maxBytes) {
   if (fileName.toUtf8().size() <= maxBytes) return fileName;
   QString stem, ext;
-  splitExt(fileName, stem, ext);
+  qn::SplitFileExt(fileName, stem, ext);
   const int extBytes = int(ext.toUtf8().size());
-  if (extBytes >= maxBytes) return cutToUtf8Bytes(fileName, maxBytes);
-  return cutToUtf8Bytes(stem, maxBytes - extBytes) + ext;
+  if (extBytes >= maxBytes) return qn::CutToUtf8Bytes(fileName, maxBytes);
+  return qn::CutToUtf8Bytes(stem, maxBytes - extBytes) + ext;
 }
 
 // ---------------------------------------------------------------- temporary files
 
 bool CreateFileExclusive(const QString& path) {
-  if (!isUsablePath(path)) return false;
+  if (!qn::IsUsablePath(path)) return false;
   const int fd = ::open(QFile::encodeName(path).constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   ::close(fd);
   return true;
-}
-
-bool CreatePrivateFolder(const QString& path) {
-  if (!isUsablePath(path)) return false;
-  if (IsExistingFolder(path)) return true;
-  const QString parent = ExtractFileDir(ExcludeTrailingPathDelimiter(QDir::cleanPath(path)));
-  if (!parent.isEmpty() && !IsExistingFolder(parent) && !QDir().mkpath(parent)) return false;
-  if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return true;
-  return IsExistingFolder(path);
 }
 
 QString CreateUniqueTempFile(const QString& folder, const QString& ext, bool aWithGuid) {
@@ -240,118 +188,10 @@ QString CreateUniqueTempFile(const QString& folder, const QString& ext, bool aWi
   for (int n = 2; n < 100000; ++n) {
     if (CreateFileExclusive(candidate)) return candidate;
     if (errno != EEXIST) break;
-    candidate = numberedName(dir + base, ext, n);
+    candidate = qn::NumberedFileName(dir + base, ext, n);
   }
   throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
                           .arg(candidate, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-namespace {
-
-[[noreturn]] void raiseIoError(const char* what, const QString& path, int err) {
-  throw EInOutError(QStringLiteral("%1 \"%2\": %3")
-                        .arg(QString::fromLatin1(what), path, QString::fromLocal8Bit(std::strerror(err))));
-}
-
-// Flushes what the path names (a file, or a folder's entries) to disk.
-bool fsyncPath(const QByteArray& path, int flags) {
-  const int fd = ::open(path.constData(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
-}
-
-// Whether the descriptor's file lives in memory only (tmpfs, ramfs): nothing
-// of it survives a crash, so flushing it to disk has no meaning there.
-bool onRamFileSystem(int fd) {
-  constexpr long kTmpfs = 0x01021994, kRamfs = 0x858458f6;
-  struct statfs fs {};
-  return ::fstatfs(fd, &fs) == 0 && (long(fs.f_type) == kTmpfs || long(fs.f_type) == kRamfs);
-}
-
-mode_t currentUmask() {
-  const mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
-}
-
-// After a replace the target's modification time must be later than the old
-// file's, even where time stamps are coarse: callers wait for it to change.
-void moveModificationTimeOn(const QByteArray& target, const struct stat& old) {
-  struct stat now {};
-  if (::stat(target.constData(), &now) != 0) return;
-  const bool notLater = now.st_mtim.tv_sec < old.st_mtim.tv_sec ||
-                        (now.st_mtim.tv_sec == old.st_mtim.tv_sec && now.st_mtim.tv_nsec <= old.st_mtim.tv_nsec);
-  if (!notLater) return;
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1] = old.st_mtim;
-  times[1].tv_sec += 1;
-  ::utimensat(AT_FDCWD, target.constData(), times, 0);
-}
-
-}  // namespace
-
-void ReplaceFileAtomic(const QString& path, const std::function<void(const QString& tempPath)>& writer,
-                       bool aOwnerOnly) {
-  if (!isUsablePath(path)) throw EFCreateError(QStringLiteral("Invalid file name: \"%1\"").arg(path));
-  const QFileInfo fi(path);
-  const QByteArray target = QFile::encodeName(path);
-  const QByteArray dir = QFile::encodeName(fi.absolutePath());
-  struct stat old {};
-  const bool hadTarget = ::stat(target.constData(), &old) == 0;
-  if (hadTarget && S_ISDIR(old.st_mode)) raiseIoError("Cannot replace", path, EISDIR);
-
-  // The temporary's name is the target's with 11 bytes more: a target name
-  // near the 255-byte limit is cut so that the temporary's still fits.
-  const QByteArray suffix = ".qn-XXXXXX";
-  const QString stem = cutToUtf8Bytes(fi.fileName(), 255 - 1 - int(suffix.size()));
-  QByteArray tmpl = dir + "/." + QFile::encodeName(stem) + suffix;
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // 0600, exclusive
-  if (fd < 0) {
-    const int err = errno;
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(err))));
-  }
-  if (hadTarget)
-    ::fchmod(fd, old.st_mode & 07777);
-  else if (!aOwnerOnly)
-    ::fchmod(fd, 0666 & ~currentUmask());
-  const bool durable = !onRamFileSystem(fd);
-  ::close(fd);
-
-  try {
-    writer(QFile::decodeName(tmpl));
-    // By path: the writer may have put a new file in the temporary's place.
-    if (durable && !fsyncPath(tmpl, O_RDONLY)) raiseIoError("Cannot flush", path, errno);
-    if (::rename(tmpl.constData(), target.constData()) != 0) raiseIoError("Cannot replace", path, errno);
-  } catch (...) {
-    ::unlink(tmpl.constData());
-    throw;
-  }
-  // The rename itself reaches the disk only with the folder.
-  if (durable) fsyncPath(dir, O_RDONLY | O_DIRECTORY);
-  if (hadTarget) moveModificationTimeOn(target, old);
-}
-
-void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
-  ReplaceFileAtomic(path, [&](const QString& temp) {
-    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) raiseIoError("Cannot write", path, errno);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int err = n < 0 ? errno : EIO;
-        ::close(fd);
-        raiseIoError("Cannot write", path, err);
-      }
-      done += n;
-    }
-    if (::close(fd) != 0) raiseIoError("Cannot close", path, errno);
-  });
 }
 
 // ---------------------------------------------------------------- waiting
@@ -426,7 +266,7 @@ bool WaitForFileModifiedAfter(const QString& path, qint64 aTimeoutMs, qint64 aSl
 bool GetFileDateTimes(const QString& path, TDateTime& creation, TDateTime& lastAccess,
                       TDateTime& lastWrite) {
   creation = lastAccess = lastWrite = 0;
-  if (!isUsablePath(path)) return false;
+  if (!qn::IsUsablePath(path)) return false;
   struct statx sx;
   if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0,
               STATX_BTIME | STATX_ATIME | STATX_MTIME | STATX_CTIME, &sx) != 0)
@@ -438,33 +278,6 @@ bool GetFileDateTimes(const QString& path, TDateTime& creation, TDateTime& lastA
   creation = (sx.stx_mask & STATX_BTIME) ? conv(sx.stx_btime) : conv(sx.stx_ctime);
   lastAccess = conv(sx.stx_atime);
   lastWrite = conv(sx.stx_mtime);
-  return true;
-}
-
-bool TryReadFile(const QString& path, QByteArray& bytes, int* errorCode) {
-  auto failed = [&](int err) {
-    if (errorCode) *errorCode = err;
-    return false;
-  };
-  if (!isUsablePath(path)) return failed(ENOENT);
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
-  QByteArray out;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return failed(err);
-    }
-    if (n == 0) break;
-    out.append(buf, n);
-  }
-  ::close(fd);
-  bytes = std::move(out);
-  if (errorCode) *errorCode = 0;
   return true;
 }
 

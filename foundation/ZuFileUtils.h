@@ -10,6 +10,9 @@
 
 #include "SysUtilsU.h"
 #include "ZuPendingDeletionsU.h"
+#include "files/FileNames.h"
+#include "files/WholeFile.h"
+#include "shell/PrivateFolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,9 +43,9 @@ bool ShellDeletePath(const QString& path, bool aToRecycleBin, bool aSilent = tru
 
 // ---------------------------------------------------------------- names
 
-// When something exists at path, appends 02, 03, ... (at least two digits)
-// to the name part until the name is free; True when the name changed.
-bool MakeFileNameUnique(QString& path);
+// MakeFileNameUnique: appends 02, 03, ... until the name is free
+// (files/FileNames.h).
+using qn::MakeFileNameUnique;
 // MakeFileNameUnique on a copy.
 bool GetUniqueFileName(const QString& path, QString& newPath);
 // "TEMP_" + the local time as yyyymmddhhnn, with aWithGuid "_" + a new GUID
@@ -83,31 +86,17 @@ QString TrimBlanksAndControls(const QString& s);
 // Creates the file exclusively (fails when anything exists there), owner
 // read/write only. False when it could not be created.
 bool CreateFileExclusive(const QString& path);
-// Creates a folder owner-only (0700); the parents are created as needed.
-// True when the folder exists afterwards.
-bool CreatePrivateFolder(const QString& path);
+// CreatePrivateFolder: an owner-only folder (shell/PrivateFolder.h).
+using qn::CreatePrivateFolder;
 // Creates a new empty file in folder (the temporary folder when empty) named
 // like MakeTempFileBaseName plus ext ("TEMP_202601011200.docx", then
 // "TEMP_20260101120002.docx", ...), exclusively and owner-only; the path.
 // Raises EFCreateError when no file can be created there.
 QString CreateUniqueTempFile(const QString& folder, const QString& ext, bool aWithGuid = false);
-// Replaces the file in one step with what writer puts into a temporary file
-// beside it (created exclusively and owner-only, then given the permissions
-// of the file it replaces, or with !aOwnerOnly those the umask allows a new
-// file). The writer may replace the temporary file by rename. The result is
-// flushed to disk, renamed over the target and the folder flushed, so even
-// after a crash a reader finds the old content or the new, never a part (on
-// a file system in memory only the rename is done: nothing there outlives a
-// crash).
-// The target's modification time always moves forward (callers wait for it
-// to change; coarse time stamps could hide a quick second save). Raises
-// EFCreateError when no temporary file can be made there, EInOutError when
-// flushing or renaming fails, and lets what writer raises pass; on any
-// failure the temporary file is removed and the target is untouched.
-void ReplaceFileAtomic(const QString& path, const std::function<void(const QString& tempPath)>& writer,
-                       bool aOwnerOnly = true);
-// ReplaceFileAtomic with these bytes as the new content.
-void WriteFileAtomic(const QString& path, const QByteArray& bytes);
+// ReplaceFileAtomic and WriteFileAtomic: the file system's one-step
+// replace (files/WholeFile.h).
+using qn::ReplaceFileAtomic;
+using qn::WriteFileAtomic;
 
 // ---------------------------------------------------------------- waiting
 
@@ -135,10 +124,8 @@ bool WaitForFileModifiedAfter(const QString& path, qint64 aTimeoutMs, qint64 aSl
 // cannot be looked at.
 bool GetFileDateTimes(const QString& path, TDateTime& creation, TDateTime& lastAccess,
                       TDateTime& lastWrite);
-// Reads the whole file with one descriptor, so a file replaced by rename
-// meanwhile is read whole, old or new. False with the errno value in
-// errorCode when it cannot be read.
-bool TryReadFile(const QString& path, QByteArray& bytes, int* errorCode = nullptr);
+// TryReadFile: the whole file with one descriptor (files/WholeFile.h).
+using qn::TryReadFile;
 // The whole file into stream (replacing its content). Raises EFOpenError
 // when the file cannot be read.
 void LoadStreamFromFile(QByteArray& stream, const QString& path);

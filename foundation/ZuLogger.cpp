@@ -2,6 +2,7 @@
 
 #include "SysUtilsU.h"
 #include "clock/Clock.h"
+#include "crash/CrashReporter.h"
 #include "paths/PlatformPaths.h"
 
 #include <QCoreApplication>
@@ -202,6 +203,7 @@ void TZuLogger::InitGlobalLogger(const QString& path) {
     gGlobal->FFlushTimer->start();
   }
   gPreviousTerminate = std::set_terminate(&onTerminate);
+  qn::SetCaughtExceptionLog(&TZuLogger::LogCaughtException);
 }
 
 std::shared_ptr<TZuLogger> TZuLogger::GlobalLogger() {
@@ -214,7 +216,10 @@ void TZuLogger::FinalizeGlobalLogger() {
   {
     std::lock_guard<std::mutex> g(gGlobalLock);
     logger.swap(gGlobal);
-    if (logger) std::set_terminate(gPreviousTerminate);
+    if (logger) {
+      std::set_terminate(gPreviousTerminate);
+      qn::SetCaughtExceptionLog(nullptr);
+    }
     gPreviousTerminate = nullptr;
   }
   if (logger) logger->Flush(true);

@@ -1,8 +1,9 @@
 // The process's debug log, "Quillnest-Debug.log" on the user's desktop: every
 // level on, an existing file overwritten, written lines flushed to the file
-// at least once a second. Exceptions are logged where they are caught (the
-// crash reporter's catch sites call LogCaughtException) and from the
-// terminate hook; EConvertError and EAbort are not logged there.
+// at least once a second. Exceptions are logged where they are caught (while
+// the global logger runs, the crash reporter hands every report to
+// LogCaughtException) and from the terminate hook; EConvertError and EAbort
+// are not logged there.
 //
 // Texts pass through RedactSecrets before they reach the file, so values of
 // passwords, tokens, keys and hashes never stand in the log.

@@ -1,7 +1,6 @@
 #include "ZuSysUtils.h"
 
 #include "SysUtilsU.h"
-#include "registry/Registry.h"
 #include "shell/SpecialFolders.h"
 
 #include <QCoreApplication>
@@ -36,19 +35,6 @@ QString GetDefaultAppDataFileName() {
 QString GetFolderPathByCsidl(int csidl) { return qn::SpecialFolderPath(csidl); }
 QString GetAppDataFolderPath() { return GetFolderPathByCsidl(qn::CSIDL_APPDATA); }
 QString GetDesktopFolderPath() { return GetFolderPathByCsidl(qn::CSIDL_DESKTOPDIRECTORY); }
-
-QString GetAppPathsExe(const QString& exeName) {
-  if (exeName.isEmpty()) return {};
-  qn::TRegistry reg(qn::TRegRoot::LocalMachine);
-  if (!reg.OpenKeyReadOnly(QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\") +
-                           exeName))
-    return {};
-  try {
-    return reg.ReadString(QString());
-  } catch (const qn::ERegistryException&) {
-    return {};  // a default value that is not text names no program
-  }
-}
 
 QString GetLongPathNameText(const QString& path) {
   if (path.isEmpty()) return {};

@@ -4,6 +4,8 @@
 // ZuSysUtilsSystem.h.)
 #pragma once
 
+#include "registry/AppPaths.h"
+
 #include <QString>
 
 // The file of the running module: the add-in library when one registered
@@ -24,11 +26,9 @@ QString GetFolderPathByCsidl(int csidl);
 QString GetAppDataFolderPath();  // roaming application data (CSIDL 26)
 QString GetDesktopFolderPath();  // the desktop folder (CSIDL 16)
 
-// The default value of HKEY_LOCAL_MACHINE
-// "\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\" + exeName, read
-// only; empty when the name is empty (the registry is not touched then) or
-// the key or value is missing.
-QString GetAppPathsExe(const QString& exeName);
+// GetAppPathsExe: a program's registered application path
+// (registry/AppPaths.h).
+using qn::GetAppPathsExe;
 
 // The long, absolute form of a path: symbolic links resolved when it exists,
 // otherwise the cleaned absolute path. Never a placeholder text; empty only

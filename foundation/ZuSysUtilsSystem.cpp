@@ -1,6 +1,7 @@
 #include "ZuSysUtilsSystem.h"
 
 #include "ProcessInfo.h"
+#include "ZuMainThreadCallU.h"
 #include "ZuUtils.h"
 #include "shell/Clipboard.h"
 #include "process/ExecutionState.h"
@@ -110,6 +111,10 @@ bool IsSimplifiedChineseLocale(const QLocale& aLocale) {
 }
 
 bool IsSystemLangSimplifiedChinese() { return IsSimplifiedChineseLocale(QLocale::system()); }
+
+void qn::CopyTextToClipboard(const QString& text) {
+  SyncWithMainThread([&] { Clipboard()->SetText(text); });
+}
 
 void SetClipboardTextRetry(const QString& aText) {
   TZuRetryExec::RetryExec([&] { qn::CopyTextToClipboard(aText); }, nullptr, 5, 100, QStringLiteral("; "));

@@ -47,6 +47,13 @@ void SetDeveloperMachineName(const QString& aName);
 bool IsSystemLangSimplifiedChinese();
 bool IsSimplifiedChineseLocale(const QLocale& aLocale);
 
+namespace qn {
+// Puts the text on the clipboard (shell/Clipboard.h). Any thread: the write
+// runs on the main thread, where the clipboard lives, and the caller waits
+// for it.
+void CopyTextToClipboard(const QString& text);
+}  // namespace qn
+
 // Puts the text on the clipboard, trying up to 5 times 100 ms apart; the
 // final failure's message carries the earlier ones, joined with "; ".
 void SetClipboardTextRetry(const QString& aText);

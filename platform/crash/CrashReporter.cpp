@@ -1,7 +1,6 @@
 #include "CrashReporter.h"
 
-#include "SysUtilsU.h"
-#include "ZuLogger.h"
+#include "errors/Exception.h"
 
 #include <QDebug>
 
@@ -16,6 +15,7 @@ namespace {
 std::mutex gLock;
 TCrashHandler gHandler;
 std::atomic<int> gPauses{0};
+std::atomic<TCaughtExceptionLog> gLog{nullptr};
 
 void defaultHandler(const TCrashReport& r) {
   qWarning().noquote() << QStringLiteral("Unhandled exception in %1: [%2] %3")
@@ -25,7 +25,7 @@ void defaultHandler(const TCrashReport& r) {
 void deliver(TCrashReport report) noexcept {
   // Every catch site reports here, so this is where the debug log learns of
   // the exceptions the program caught.
-  TZuLogger::LogCaughtException(report.ExceptionClass, report.Message, report.Where);
+  if (TCaughtExceptionLog log = gLog.load()) log(report.ExceptionClass, report.Message, report.Where);
   if (gPauses.load() > 0) return;
   try {
     // Deep copies: a handler may keep the report after the library whose
@@ -44,6 +44,8 @@ void deliver(TCrashReport report) noexcept {
   }
 }
 }  // namespace
+
+TCaughtExceptionLog SetCaughtExceptionLog(TCaughtExceptionLog log) { return gLog.exchange(log); }
 
 void PauseCrashReports() { ++gPauses; }
 

@@ -24,6 +24,13 @@ using TCrashHandler = std::function<void(const TCrashReport&)>;
 // Installs the handler (nullptr: the default one); returns the previous.
 TCrashHandler SetCrashHandler(TCrashHandler handler);
 
+// Learns of every exception reported, paused or not, before the handler: the
+// debug log installs itself here while it runs (nullptr: nothing learns).
+// Returns the previous one.
+using TCaughtExceptionLog = void (*)(const QString& className, const QString& message,
+                                     const QString& where) noexcept;
+TCaughtExceptionLog SetCaughtExceptionLog(TCaughtExceptionLog log);
+
 // While paused (a counter: each pause needs its resume), reports still reach
 // the debug log but not the installed handler: a library loaded by the
 // registration tool must not put up an issue report.

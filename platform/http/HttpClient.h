@@ -5,7 +5,7 @@
 // verified; the address goes out as percent-encoded UTF-8.
 #pragma once
 
-#include "SysUtilsU.h"
+#include "errors/Exception.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "ParamStore.h"
 
-#include "SysUtilsU.h"
+#include "errors/Exception.h"
 #include "paths/PlatformPaths.h"
 
 #include <QLocale>

@@ -1,11 +1,14 @@
 #include "RegistryStore.h"
 
-#include "ZuFileUtils.h"
 #include "clock/Clock.h"
+#include "files/FileNames.h"
+#include "files/WholeFile.h"
 #include "paths/PlatformPaths.h"
+#include "shell/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -243,7 +246,7 @@ TRegKey TRegistryStore::Read() {
 
 bool TRegistryStore::Modify(const std::function<bool(TRegKey& root)>& change) {
   std::lock_guard<std::mutex> g(FLock);
-  CreatePrivateFolder(ExtractFileDir(FPath));  // also when removed since
+  CreatePrivateFolder(QFileInfo(FPath).absolutePath());  // also when removed since
   TFileLockGuard fileLock(FPath + QStringLiteral(".lock"));
   TRegKey root;
   if (!load(root)) {

@@ -5,7 +5,7 @@
 // and two writers never lose each other's changes.
 #pragma once
 
-#include "SysUtilsU.h"
+#include "errors/Exception.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "shell/Clipboard.h"
 
-#include "ZuMainThreadCallU.h"
-
 namespace qn {
 
 void TRecordingClipboard::SetText(const QString& text) {
@@ -38,10 +36,6 @@ std::shared_ptr<IClipboard> SetClipboard(std::shared_ptr<IClipboard> clipboard) 
   std::lock_guard<std::mutex> g(gClipboardLock);
   std::swap(Current(), clipboard);
   return clipboard;
-}
-
-void CopyTextToClipboard(const QString& text) {
-  SyncWithMainThread([&] { Clipboard()->SetText(text); });
 }
 
 }  // namespace qn

@@ -35,8 +35,4 @@ std::shared_ptr<IClipboard> Clipboard();
 // Installs a clipboard (nullptr: a new recording one); returns the previous.
 std::shared_ptr<IClipboard> SetClipboard(std::shared_ptr<IClipboard> clipboard);
 
-// Puts the text on the clipboard. Any thread: the write runs on the main
-// thread, where the clipboard lives, and the caller waits for it.
-void CopyTextToClipboard(const QString& text);
-
 }  // namespace qn

@@ -1,7 +1,7 @@
 #include "NamedMutex.h"
 
 #include "PrivateFolder.h"
-#include "SysUtilsU.h"
+#include "errors/Exception.h"
 #include "paths/PlatformPaths.h"
 
 #include <QFile>

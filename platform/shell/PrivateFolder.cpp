@@ -1,6 +1,7 @@
 #include "PrivateFolder.h"
 
-#include "SysUtilsU.h"
+#include "errors/Exception.h"
+#include "files/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,24 @@ namespace qn {
 
 void RaiseOsError(const QString& what, int err) {
   throw EOSError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(err))), err);
+}
+
+namespace {
+bool isFolder(const QString& path) {
+  struct stat st{};
+  return IsUsablePath(path) && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool CreatePrivateFolder(const QString& path) {
+  if (!IsUsablePath(path)) return false;
+  if (isFolder(path)) return true;
+  const QString clean = QDir::cleanPath(path);
+  const int slash = clean.lastIndexOf(QLatin1Char('/'));
+  const QString parent = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : clean.left(slash);
+  if (!parent.isEmpty() && !isFolder(parent) && !QDir().mkpath(parent)) return false;
+  if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return true;
+  return isFolder(path);
 }
 
 void EnsurePrivateFolder(const QString& folder) {

@@ -8,6 +8,11 @@
 
 namespace qn {
 
+// Creates a folder owner-only (0700); the parents are created as needed.
+// True when the folder exists afterwards. Unlike EnsurePrivateFolder it
+// neither raises nor checks a folder that is already there.
+bool CreatePrivateFolder(const QString& path);
+
 // Makes the folder (0700) when missing; raises EOSError when it cannot be
 // made, is not a folder (a link counts as none), belongs to another user or
 // is open to others.

@@ -3,8 +3,8 @@
 #include "Launcher.h"
 #include "PrivateFolder.h"
 #include "host/WordHostExeName.h"
-#include "ZuSysUtils.h"
 #include "paths/PlatformPaths.h"
+#include "registry/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -33,6 +33,29 @@ TEST(CrashReporter, AThrowingHandlerIsContained) {
   qn::SetCrashHandler(prev);
 }
 
+// The crash reporter sits below the foundation and knows no log of its own:
+// whatever is installed learns of every report, paused or not, until it is
+// taken away.
+QStringList gLogged;
+void logCaught(const QString& className, const QString& message, const QString& where) noexcept {
+  gLogged << className + " " + message + " " + where;
+}
+
+TEST(CrashReporter, TheInstalledLogLearnsOfEveryReportUntilTakenAway) {
+  gLogged.clear();
+  auto prev = qn::SetCrashHandler([](const qn::TCrashReport&) {});
+  const qn::TCaughtExceptionLog before = qn::SetCaughtExceptionLog(&logCaught);
+  qn::RunGuarded([] { throw EInvalidOperation("one"); }, "open");
+  qn::PauseCrashReports();
+  qn::RunGuarded([] { throw EListError("two"); }, "paused");
+  qn::ResumeCrashReports();
+  EXPECT_EQ(qn::SetCaughtExceptionLog(nullptr), &logCaught);
+  qn::RunGuarded([] { throw EInvalidOperation("three"); }, "after");
+  qn::SetCaughtExceptionLog(before);
+  qn::SetCrashHandler(prev);
+  EXPECT_EQ(gLogged, QStringList({"EInvalidOperation one open", "EListError two paused"}));
+}
+
 TEST(CrashReporter, WhilePausedReportsReachOnlyTheDebugLog) {
   QTemporaryDir dir;
   const QString logFile = dir.filePath("debug.log");

@@ -1,7 +1,7 @@
 #include "TobrinUtilsUi.h"
 
 #include "UiTestHelpers.h"
-#include "shell/Clipboard.h"
+#include "ZuSysUtilsSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "Trace.h"
 #include "WordApi.h"
 #include "ZuNotificationWindow.h"
+#include "ZuSysUtilsSystem.h"
 #include "clock/TimerService.h"
 #include "shell/Clipboard.h"
 #include "shell/Launcher.h"
