@@ -90,8 +90,8 @@ void TAddInModule::UpdateMenuState() {
     // toggles are disabled rather than left as they were.
     const bool hasProject = CurrentProject() != nullptr;
     if (TMSWordHelper::IsWord2007OrAbove(WordApp())) {
-      for (const QString& id : {ids::BtnToggleLeftPane, ids::BtnToggleRightPane})
-        if (addin::Control* c = Ribbon()->Find(id)) c->SetEnabled(hasProject);
+      for (QLatin1String id : {ids::BtnToggleLeftPane, ids::BtnToggleRightPane})
+        if (addin::Control* c = Ribbon()->Find(QString(id))) c->SetEnabled(hasProject);
     } else {
       const auto& items = Menu()->Children();
       for (int i : {2, 3})

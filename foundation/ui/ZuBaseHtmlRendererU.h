@@ -27,11 +27,11 @@ public:
   // Parses the HTML unless aUsePreviousTextIfTheSame and the text is the one
   // parsed last; true when the document has something to draw.
   virtual bool ParseHtmlString(const QString& aHtmlCode, bool aUsePreviousTextIfTheSame);
-  virtual void LoadCssFromString(const QString& aCssCode, int aWeight) {}
-  virtual void DrawParsedHtml(QPainter& aCanvas, const QRect& aRect) {}
-  virtual void CalcCanvasSize(int& aCalculatedWidth, int& aCalculatedHeight, int aWidthRestriction,
-                              int aHeightRestriction) {}
-  virtual void SetDefaultFontName(const QString& aFontName) {}
+  virtual void LoadCssFromString(const QString& /*aCssCode*/, int /*aWeight*/) {}
+  virtual void DrawParsedHtml(QPainter& /*aCanvas*/, const QRect& /*aRect*/) {}
+  virtual void CalcCanvasSize(int& /*aCalculatedWidth*/, int& /*aCalculatedHeight*/, int /*aWidthRestriction*/,
+                              int /*aHeightRestriction*/) {}
+  virtual void SetDefaultFontName(const QString& /*aFontName*/) {}
   virtual void ResetCachedImages() {}
 
   // Any "<" counts.

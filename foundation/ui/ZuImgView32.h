@@ -33,9 +33,9 @@ public:
   virtual void Paint(QPainter& aPainter, const QRectF& aTarget);
   // The content point hits the layer (by default: inside its location).
   virtual bool HitTest(const QPointF& aContentPos) const { return FLocation.contains(aContentPos); }
-  virtual void MouseDown(const QPointF& aContentPos, Qt::MouseButton aButton) {}
-  virtual void MouseMove(const QPointF& aContentPos) {}
-  virtual void MouseUp(const QPointF& aContentPos, Qt::MouseButton aButton) {}
+  virtual void MouseDown(const QPointF& /*aContentPos*/, Qt::MouseButton /*aButton*/) {}
+  virtual void MouseMove(const QPointF& /*aContentPos*/) {}
+  virtual void MouseUp(const QPointF& /*aContentPos*/, Qt::MouseButton /*aButton*/) {}
 
 private:
   friend class TZuImgView32;

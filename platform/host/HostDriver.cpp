@@ -547,11 +547,13 @@ QImage HostDriver::Screenshot(const word::DocumentPtr& doc) const {
   // frame drawn into an image.
   if (QGuiApplication::platformName() != QLatin1String("offscreen") && f->windowHandle())
     if (QScreen* screen = f->windowHandle()->screen()) {
-      // Real time: the window system must have shown and drawn the frame.
-      QTest::qWaitForWindowExposed(f->windowHandle(), 5000);
-      QTest::qWait(200);
-      const QImage shown = screen->grabWindow(f->winId()).toImage();
-      if (!shown.isNull()) return shown;
+      // Real time: the window system must have shown and drawn the frame;
+      // a frame it never showed is drawn into an image as offscreen.
+      if (QTest::qWaitForWindowExposed(f->windowHandle(), 5000)) {
+        QTest::qWait(200);
+        const QImage shown = screen->grabWindow(f->winId()).toImage();
+        if (!shown.isNull()) return shown;
+      }
     }
   return f->grab().toImage();
 }

@@ -40,7 +40,7 @@ struct ApplicationConfig {
   QString version = QStringLiteral("16.0");
   // Empty: look up "soffice", then "libreoffice" on PATH; "-" disables the
   // converter (formats other than OOXML and text then fail clearly).
-  QString sofficePath;
+  QString sofficePath{};
   int converterTimeoutMs = 120000;
 };
 

@@ -141,7 +141,9 @@ protected:
   QString PrjFile(const QString& aTitle) const { return folder + QLatin1Char('/') + aTitle + QStringLiteral(".qnprj"); }
   // The project file made by the operator, its working document opened.
   word::DocumentPtr OpenProjectDoc(const QString& aTitle, bool aWithPrjFile = true) {
-    if (aWithPrjFile) EXPECT_TRUE(QnApp()->GetProjectOperator().CreateAndSaveNewProject(PrjFile(aTitle)));
+    if (aWithPrjFile) {
+      EXPECT_TRUE(QnApp()->GetProjectOperator().CreateAndSaveNewProject(PrjFile(aTitle)));
+    }
     return app->Documents()->Open({WriteDocFile(aTitle + QStringLiteral("_QNTempWorking.docx"))});
   }
 
@@ -165,7 +167,9 @@ protected:
     timers.Advance(250);
     TPanPrjMgr* pane = PaneOf(aDoc);
     EXPECT_NE(pane, nullptr);
-    if (pane) EXPECT_NE(pane->FormHandle(), nullptr);
+    if (pane) {
+      EXPECT_NE(pane->FormHandle(), nullptr);
+    }
     return pane;
   }
 

@@ -204,7 +204,9 @@ TEST_F(PrjTreeViewTest, StoredColumnsAreRaisedToTheLabelIconWidthAndTheMenuColum
   EXPECT_TRUE(View->TitleColumnIsFixed());
   // The header menu's marks follow what was loaded.
   for (QAction* a : View->pmHeader->actions())
-    if (a->text() == QStringLiteral("Status")) EXPECT_FALSE(a->isChecked());
+    if (a->text() == QStringLiteral("Status")) {
+      EXPECT_FALSE(a->isChecked());
+    }
 }
 
 TEST_F(PrjTreeViewTest, TheShapeStyleDrawsFramesAndSurvivesReopening) {

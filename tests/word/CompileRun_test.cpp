@@ -173,7 +173,9 @@ TEST_F(CompileRunTest, EachBreakTypeGivesItsBreakBeforeTheDocument) {
     compiler.CompileDocs(nullptr, p.Prj->NativeCompileOutput(), p.Prj.get(), p.Sources(p.Drafts), p.Drafts, o, false);
     const word::SectionsPtr sections = p.WorkingDoc->Sections();
     EXPECT_EQ(sections->Count(), k.sections);
-    if (k.secondSectionStart >= 0) EXPECT_EQ(sections->Item(2)->PageSetup()->SectionStart(), k.secondSectionStart);
+    if (k.secondSectionStart >= 0) {
+      EXPECT_EQ(sections->Item(2)->PageSetup()->SectionStart(), k.secondSectionStart);
+    }
     // Word's text shows page and section breaks alike as a form feed.
     EXPECT_EQ(p.WorkingDoc->Content()->Text().count(QChar(0x0C)), k.sections - 1 + (k.pageBreak ? 1 : 0));
   }

@@ -25,7 +25,7 @@ struct Walker {
     int depth;
     size_t cellStart = 0;   // a cell's blocks: the first entry of the cell
     bool isCell = false;
-    pugi::xml_node row;     // a row's cells: the row, which ends with a mark
+    pugi::xml_node row{};   // a row's cells: the row, which ends with a mark
   };
 
   void Blocks(const pugi::xml_node& parent, int depth) { Walk({Level::Blocks, parent.first_child(), depth}); }

@@ -214,7 +214,9 @@ std::unique_ptr<QProcess> startChild(const char* routine, int id, int count) {
 }
 
 void expectFinishedWell(QProcess& p) {
-  if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(120000));
+  if (p.state() != QProcess::NotRunning) {
+    ASSERT_TRUE(p.waitForFinished(120000));
+  }
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }

@@ -66,7 +66,9 @@ TEST(RestWire, ABatchArrivesAsItWasSent) {
     EXPECT_EQ(a.Kind, b.Kind);
     EXPECT_EQ(a.Class, b.Class);
     EXPECT_EQ(a.SendId, b.SendId);
-    if (a.SendId || a.Kind != TZuRestBatch::TKind::Add) EXPECT_EQ(a.ID, b.ID);
+    if (a.SendId || a.Kind != TZuRestBatch::TKind::Add) {
+      EXPECT_EQ(a.ID, b.ID);
+    }
     EXPECT_EQ(a.DoNotUpdateAutoComputedFields, b.DoNotUpdateAutoComputedFields);
     QStringList aColumns = a.Columns, bColumns = b.Columns;
     aColumns.sort();

@@ -126,7 +126,9 @@ TEST(KeyboardEnhancer, ExactlyCtrlASelectsAllBeforeTheEditsOwnHandling) {
     });
     qntest::PressKey(&edit, Qt::Key_A, c.Modifiers);
     EXPECT_EQ(selectedBeforeEdit, c.SelectedByEnhancer) << int(c.Modifiers);
-    if (!c.SelectedByEnhancer) EXPECT_FALSE(edit.textCursor().hasSelection()) << int(c.Modifiers);
+    if (!c.SelectedByEnhancer) {
+      EXPECT_FALSE(edit.textCursor().hasSelection()) << int(c.Modifiers);
+    }
   }
 }
 

@@ -16,7 +16,9 @@ TEST_P(GuidParse, AcceptsOnlyTheRegistryForm) {
   const ParseCase c = GetParam();
   const std::optional<com::Guid> g = com::Guid::Parse(QString::fromLatin1(c.text));
   ASSERT_EQ(g.has_value(), c.valid) << c.text;
-  if (c.valid) EXPECT_EQ(g->ToString(), "{915FE8A6-B8F6-49BD-AA75-B46654A167AE}");
+  if (c.valid) {
+    EXPECT_EQ(g->ToString(), "{915FE8A6-B8F6-49BD-AA75-B46654A167AE}");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,8 +20,9 @@ std::unique_ptr<LibraryModule> openTestServer() {
 com::ComPtr<com::IAddinConnection> connect(LibraryModule& lib, com::ComPtr<com::IClassFactory>* factory) {
   com::ComPtr<com::IAddinConnection> conn;
   EXPECT_EQ(lib.GetClassObject(comtest::kTestClsid, factory), com::S_OK);
-  if (*factory)
+  if (*factory) {
     EXPECT_EQ((*factory)->CreateInstance(nullptr, com::IID_IAddinConnection, conn.PutVoid()), com::S_OK);
+  }
   return conn;
 }
 

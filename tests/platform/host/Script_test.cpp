@@ -52,7 +52,9 @@ TEST(ScriptLine, SplitsLikeAShellAndExpandsOnlyRootAndTmp) {
     SCOPED_TRACE(r.line.toStdString());
     const host::ScriptWords w = host::SplitScriptLine(r.line, vars);
     EXPECT_EQ(!w.error.isEmpty(), r.refused) << w.error.toStdString();
-    if (!r.refused) EXPECT_EQ(w.words, r.words);
+    if (!r.refused) {
+      EXPECT_EQ(w.words, r.words);
+    }
   }
 }
 

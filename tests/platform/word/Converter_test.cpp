@@ -301,7 +301,9 @@ TEST_F(ConverterTest, FileConvertersListsWhatCanBeReadAndWritten) {
       EXPECT_EQ(fc->Extensions(), want.extensions) << c.name;
       EXPECT_EQ(fc->CanOpen(), want.open) << c.name << " " << want.name.toStdString();
       EXPECT_EQ(fc->CanSave(), want.save) << c.name << " " << want.name.toStdString();
-      if (want.save) EXPECT_EQ(fc->SaveFormat(), want.format) << c.name << " " << want.name.toStdString();
+      if (want.save) {
+        EXPECT_EQ(fc->SaveFormat(), want.format) << c.name << " " << want.name.toStdString();
+      }
       EXPECT_FALSE(fc->ClassName().isEmpty());
     }
     EXPECT_EQ(KindOf([&] { list->Item(0); }), WordError::BadIndex);

@@ -125,7 +125,9 @@ TEST(DeepNesting, DocumentsUpToTheLimitAreReadEditedSavedAndInserted) {
     });
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("deep"))) << text.left(200).toStdString();
-    if (c.paragraphs > 0) EXPECT_EQ(paragraphs, c.paragraphs);
+    if (c.paragraphs > 0) {
+      EXPECT_EQ(paragraphs, c.paragraphs);
+    }
     EXPECT_GE(words, 1);
     EXPECT_TRUE(reopened.contains(QStringLiteral("deep")) && reopened.contains(QStringLiteral("appended")))
         << reopened.left(200).toStdString();

@@ -165,7 +165,9 @@ TEST(PackageMemory, OversizeFilesAreRefusedAtOpenNamingTheFileWithoutInflating) 
                 << growthKb << " KB\n";
       // Near the compressed size: the file plus libraries' working buffers,
       // far below the hundreds of megabytes the parts inflate to.
-      if (growthKb >= 0) EXPECT_LT(growthKb, 2 * fileKb + 32 * 1024) << way;
+      if (growthKb >= 0) {
+        EXPECT_LT(growthKb, 2 * fileKb + 32 * 1024) << way;
+      }
     }
     EXPECT_EQ(app->Documents()->Count(), 1);
     EXPECT_EQ(target->Content()->Text(), QStringLiteral("\r"));

@@ -88,7 +88,9 @@ TEST(TrailingMarkers, AddNoParagraphWhenReadEditedSavedOrInserted) {
     doc->SaveAs({.FileName = edited});
     EXPECT_EQ(SavedParagraphs(edited), c.paragraphs + QStringList{QStringLiteral("Appended")});
     const QString xml = QString::fromUtf8(wordtest::PartXml(edited, QStringLiteral("word/document.xml")));
-    if (c.body.contains(kEnd)) EXPECT_TRUE(xml.contains(QStringLiteral("<w:bookmarkEnd"))) << "the marker was lost";
+    if (c.body.contains(kEnd)) {
+      EXPECT_TRUE(xml.contains(QStringLiteral("<w:bookmarkEnd"))) << "the marker was lost";
+    }
     doc->Close(wd::wdDoNotSaveChanges);
 
     // InsertFile into an empty document leaves exactly the file's paragraphs.
