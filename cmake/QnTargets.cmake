@@ -12,6 +12,15 @@ function(qn_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# The shared test helpers and the QString printers, seen by every test
+# source: the tests' precompiled header holds them (QnBuildSpeed.cmake), and
+# without one each source includes them first.
+function(qn_include_test_support target)
+  if(NOT QN_PCH)
+    target_compile_options(${target} PRIVATE -include QnTestSupport.h)
+  endif()
+endfunction()
+
 # qn_add_gtests(DIR <tests-subfolder> LIBS <libs...> [MAIN core|gui] [LABELS <labels...>])
 # Every *_test.cpp in the folder becomes its own test program, so a suite
 # crashing cannot hide the results of another. Helper sources (no _test
@@ -37,7 +46,7 @@ function(qn_add_gtests)
     add_library(${support_lib} STATIC ${support})
     target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
     target_link_libraries(${support_lib} PUBLIC qn_test_support ${A_LIBS} GTest::gtest GTest::gmock)
-    target_compile_options(${support_lib} PRIVATE -include QnTestSupport.h)
+    qn_include_test_support(${support_lib})
   endif()
   # ctest -L <label> selects a group of suites (the host suites: com, addin,
   # host, e2e, xvfb).
@@ -68,7 +77,7 @@ function(qn_add_gtests)
     endif()
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR})
     # Every test file sees the shared helpers and the QString printers.
-    target_compile_options(${target} PRIVATE -include QnTestSupport.h)
+    qn_include_test_support(${target})
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
