@@ -72,6 +72,8 @@ set(QN_UNITY_SKIP
   model/QnUserDataU.cpp
   # Put16, Put32 (tests/platform/word/support/CompoundFileWriter.cpp)
   tests/platform/word/support/RawZip.cpp
+  # kMargin (platform/host/RibbonGroup.cpp)
+  platform/host/RibbonPage.cpp
   # A class of the source's own holds a member of a type in its unnamed
   # namespace: included into a batch, the class looks like a header's to
   # GCC, which warns (-Wsubobject-linkage).
