@@ -9,7 +9,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${QN_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 bash "$ROOT/scripts/setup.sh"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_SANITIZE=ON \
-  -DQN_TEST_UI=OFF -DQN_BUILD_DEMOS=OFF -DQN_BUILD_BENCH=OFF
+  -DQN_TEST_UI=OFF -DQN_BUILD_DEMOS=OFF -DQN_BUILD_BENCH=OFF -DQN_DEBUG_INFO=LINES
 cmake --build "$BUILD" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   # Qt 6: core, widgets, SVG and PDF viewers
   qt6-base-dev qt6-svg-dev qt6-pdf-dev
   # storage, archives, XML of Word files, HTTP, images
