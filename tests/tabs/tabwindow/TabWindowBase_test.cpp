@@ -39,14 +39,17 @@ TEST_F(TabWindowBaseTest, ANilParentRaisesAndTheHalfMadeWindowIsFreed) {
 }
 
 TEST_F(TabWindowBaseTest, TheKindsOwnSetUpRunsAfterTheFirstPhaseThenItsFontSize) {
+  // A user scale of 1.5: base size 9, scaled 14 (13.5 to the even), factor 1.5.
+  TZuUIScaleHelper* scale = GetAppContext()->UIScaleHelper();
+  ASSERT_NE(scale, nullptr);
+  const float userScale = scale->UserCustomScale();
+  scale->SetUserCustomScale(1.5f);
   auto* w = static_cast<TStubTabWindow*>(TfrmTabWindowBase::Create(
       TabWindowKindOf<TStubTabWindow>(), nullptr, MainWin, Sheet.get(), Prj.get(), 7, Draft, 3, true));
-  const TZuUIScaleHelper* scale = GetAppContext()->UIScaleHelper();
-  ASSERT_NE(scale, nullptr);
-  EXPECT_EQ(w->Calls, QStringList({"InitializeTabWindow parent:filled prj:set uid:7 doc:Draft tag:3 visible:no permanent:yes",
-                                   QStringLiteral("UpdateFontSize 9 %1 %2")
-                                       .arg(scale->ScaledFontSizeInPoint())
-                                       .arg(scale->UserCustomScale())}));
+  scale->SetUserCustomScale(userScale);
+  EXPECT_EQ(w->Calls,
+            QStringList({"InitializeTabWindow parent:filled prj:set uid:7 doc:Draft tag:3 visible:no permanent:yes",
+                         "UpdateFontSize 9 14 1.5"}));
   EXPECT_EQ(w->Kind(), TabWindowKindOf<TStubTabWindow>());
   EXPECT_EQ(w->CurrDoc(), Draft);
   EXPECT_EQ(w->Project(), Prj.get());
