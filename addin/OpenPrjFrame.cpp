@@ -106,8 +106,9 @@ void TfraOpenPrj::createTree() {
       aHint = GetLocalizedConst(QStringLiteral("sFileLoc")) + QLatin1Char(' ') + info->FileName + QLatin1Char('\n') +
               GetLocalizedConst(QStringLiteral("hintWlcmPanePrjLst"));
   };
+  // The row double-clicked is the row under the mouse.
   t->OnNodeDblClick = [this](TVirtualStringTree*, const THitInfo& aHit) {
-    if (aHit.HitNode) chooseSelected();
+    if (const TQnProjectInfo* info = infoOf(aHit.HitNode)) confirm(info->FileName);
   };
   t->OnFreeNode = [this](TVirtualStringTree*, PVirtualNode aNode) {
     if (aNode == FHotNode) FHotNode = nullptr;
