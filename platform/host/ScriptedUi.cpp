@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -169,6 +170,9 @@ void ScriptedUi::dialogShown(QDialog* dialog) {
         if (auto* files = qobject_cast<QFileDialog*>(d.data())) {
           if (answer.text.isEmpty()) return files->reject();
           files->selectFile(answer.text);
+          // Typed in whole, as a user types a path: selectFile alone makes a
+          // path in a missing folder relative to the dialog's folder.
+          if (auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) typed->setText(answer.text);
           static_cast<QDialog*>(files)->accept();  // the dialog's own accept, as its button
           // A dialog that refused the path stays open and would wait for a
           // user: it is rejected and counts as unanswered.

@@ -540,8 +540,8 @@ TEST(ScriptedHost, AMissingFolderForANewProjectEndsTheScriptWithAnError) {
   transcript += child.readAllStandardOutput();
   EXPECT_EQ(child.exitCode(), 1) << transcript.toStdString();
   const QString missing = QDir(root.path()).filePath("tmp/Missing");
-  EXPECT_TRUE(transcript.contains("box: The folder does not exist:\n")) << transcript.toStdString();
-  EXPECT_TRUE(transcript.contains("tmp/Missing\n")) << transcript.toStdString();
+  EXPECT_TRUE(transcript.contains(("box: The folder does not exist:\n" + missing + "\n").toUtf8()))
+      << transcript.toStdString();
   EXPECT_TRUE(transcript.contains("dialog nobody answered: ")) << transcript.toStdString();
   EXPECT_TRUE(transcript.contains("error: a dialog nobody answered: ")) << transcript.toStdString();
   EXPECT_TRUE(transcript.contains("> quit\nok\n")) << transcript.toStdString();
