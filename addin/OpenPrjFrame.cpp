@@ -98,8 +98,9 @@ void TfraOpenPrj::createTree() {
                       TVSTTextType) {
     if (!aTree->Selected(aNode)) aFont.Color = Qt::darkGray;
   };
-  t->OnBeforeDrawText = [](TVirtualStringTree*, PVirtualNode, TColumnIndex, bool& aHtmlTagAware) {
-    aHtmlTagAware = true;
+  t->OnBeforeDrawText = [this](TVirtualStringTree*, PVirtualNode aNode, TColumnIndex, bool& aHtmlTagAware) {
+    const TQnProjectInfo* info = infoOf(aNode);
+    aHtmlTagAware = info && IsDrawnAsMarkup(*info);
   };
   t->OnGetHint = [this](TVirtualStringTree*, PVirtualNode aNode, TColumnIndex, QString& aHint) {
     if (const TQnProjectInfo* info = infoOf(aNode))
@@ -125,12 +126,8 @@ void TfraOpenPrj::createTree() {
 void TfraOpenPrj::createMenu() {
   pmTreeview = new TQnPopupMenu(this);
   pmTreeview->setObjectName(QStringLiteral("pmTreeview"));
-  // Enter in the list chooses its row, as a double click does; the item
-  // itself is not shown in the menu.
+  // Not shown in the menu: Enter in the list runs it (eventFilter).
   actSelectProject = new QAction(QStringLiteral("&Select Project"), this);
-  actSelectProject->setShortcut(Qt::Key_Return);
-  actSelectProject->setShortcutContext(Qt::WidgetShortcut);
-  treeOldFiles->addAction(actSelectProject);
   connect(actSelectProject, &QAction::triggered, this, [this] { chooseSelected(); });
   actShowInFolder = pmTreeview->addAction(QStringLiteral("Show File In Windows &Explorer"));
   actCopyFilePath = pmTreeview->addAction(QStringLiteral("&Copy File Path"));
@@ -158,9 +155,15 @@ TQnProjectInfo* TfraOpenPrj::infoOf(PVirtualNode aNode) const {
   return aNode ? aNode->Data.As<TQnProjectInfo>() : nullptr;
 }
 
+bool TfraOpenPrj::IsDrawnAsMarkup(const TQnProjectInfo& aInfo) {
+  // The markup has no escape for "<": a path holding one is drawn as it is.
+  return !aInfo.FileName.contains(QLatin1Char('<'));
+}
+
 QString TfraOpenPrj::rowText(const TQnProjectInfo& aInfo) const {
   const int width = treeOldFiles->viewport()->width() - 50;
   const QString shown = MinimizeFileName(aInfo.FileName, treeOldFiles->fontMetrics(), std::max(width, 50));
+  if (!IsDrawnAsMarkup(aInfo)) return shown;
   const int nameAt = shown.lastIndexOf(QLatin1Char('/')) + 1;
   return shown.left(nameAt) + QStringLiteral("<font color=clBlack>") + shown.mid(nameAt) +
          QStringLiteral("</font color>");
@@ -227,7 +230,11 @@ void TfraOpenPrj::confirm(const QString& aFileName) {
   if (!aFileName.isEmpty() && FOnConfirm) FOnConfirm(aFileName);
 }
 
-void TfraOpenPrj::chooseSelected() { confirm(GetSelectedProjectFileName()); }
+void TfraOpenPrj::chooseSelected() {
+  // From the keyboard: the row the user moved to, not one the mouse rests
+  // on by chance.
+  if (const TQnProjectInfo* info = infoOf(treeOldFiles->GetFirstSelected())) confirm(info->FileName);
+}
 
 void TfraOpenPrj::reloadAndSelect(const QString& aFileName) {
   LoadRecentProjectsIntoTreeView();
@@ -269,6 +276,10 @@ bool TfraOpenPrj::eventFilter(QObject* aWatched, QEvent* aEvent) {
       edtFilter->setFocus();
       return true;
     }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      actSelectProject->trigger();
+      return true;
+    }
   }
   return QWidget::eventFilter(aWatched, aEvent);
 }
@@ -300,7 +311,12 @@ bool TfraOpenPrj::ChooseFileFromDisk(const QString& aFile) {
     MsgBoxErr(QString::fromUtf8(e.what()));
     return false;
   }
-  if (!info) return false;
+  if (!info) {
+    // Opened, but without the project row every project has: nothing to
+    // list, and the user is told rather than left with no answer.
+    MsgBoxErr(GetLocalizedConstFmt(QStringLiteral("sPrjInfoUnreadable"), {aFile}));
+    return false;
+  }
   recentProjects().SaveProjectInfo(*info);
   reloadAndSelect(info->FileName);
   confirm(info->FileName);

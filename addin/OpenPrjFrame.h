@@ -38,8 +38,12 @@ public:
   // project name or its file name. Entries of missing files stay stored.
   void LoadRecentProjectsIntoTreeView();
   // The file of the row under the mouse, else of the first selected row;
-  // empty without one.
+  // empty without one. (A double click chooses the row it hit; Enter and
+  // "&Select Project" the selected row.)
   QString GetSelectedProjectFileName() const;
+  // Whether the row's text is markup (the file's name drawn black): not
+  // for a path holding "<", which the markup would read as a tag.
+  static bool IsDrawnAsMarkup(const TQnProjectInfo& aInfo);
   // Focuses the filter edit when it can take the focus.
   void FocusSearchBox();
   // Row height and font size, already scaled; rows are measured again.

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -205,6 +206,12 @@ TEST_F(OpenPrjFrameTest, TheKeysMoveBetweenFilterAndList) {
   EXPECT_EQ(f->edtFilter->text(), "");
   EXPECT_FALSE(f->edtFilter->RightButton()->isVisible());
   EXPECT_TRUE(form.isVisible());
+  // Down, then Enter: the first row is chosen and the dialog closes.
+  qntest::PressKey(f->edtFilter, Qt::Key_Down);
+  qntest::PressKey(f->treeOldFiles, Qt::Key_Return);
+  EXPECT_EQ(form.ChosenFileName(), dir.filePath("Beta/Poems.qnprj"));
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(OpenPrjFrameTest, ADoubleClickOrEnterChoosesTheRow) {
@@ -214,6 +221,37 @@ TEST_F(OpenPrjFrameTest, ADoubleClickOrEnterChoosesTheRow) {
   Frame->treeOldFiles->OnNodeDblClick(Frame->treeOldFiles, THitInfo{Frame->treeOldFiles->GetFirst(), 0, hiOnItem});
   Frame->actSelectProject->trigger();
   EXPECT_EQ(Chosen, (QStringList{novel, novel}));
+}
+
+TEST_F(OpenPrjFrameTest, EnterChoosesTheSelectedRowNotTheOneUnderTheMouse) {
+  const QString novel = MakeListedProject("Alpha", "Novel", 45001);
+  const QString poems = MakeListedProject("Beta", "Poems", 45000);
+  MakeFrame();
+  TQnStringTree* t = Frame->treeOldFiles;
+  FocusRow(0);  // Novel
+  // The mouse comes to rest over the second row.
+  const QRect second = t->GetDisplayRect(t->GetNextSibling(t->GetFirst()), NoColumn, false);
+  ASSERT_TRUE(second.isValid());
+  QMouseEvent move(QEvent::MouseMove, QPointF(second.center()), QPointF(t->viewport()->mapToGlobal(second.center())),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(t->viewport(), &move);
+  EXPECT_EQ(Frame->GetSelectedProjectFileName(), poems);  // the row under the mouse
+  Frame->actSelectProject->trigger();
+  EXPECT_EQ(Chosen, QStringList{novel});
+}
+
+TEST_F(OpenPrjFrameTest, APathHoldingATagSignIsDrawnAsItIs) {
+  const QString odd = MakeListedProject("a<b>", "Odd", 45000);
+  MakeFrame();
+  Frame->resize(1200, 400);
+  Frame->show();  // the rows' paths are shortened to the list's width
+  TQnStringTree* t = Frame->treeOldFiles;
+  ASSERT_EQ(RowFiles(), QStringList{odd});
+  EXPECT_FALSE(t->Text(t->GetFirst(), 0).contains("<font"));
+  EXPECT_TRUE(t->Text(t->GetFirst(), 0).endsWith("a<b>/Odd.qnprj")) << t->Text(t->GetFirst(), 0).toStdString();
+  bool markup = true;
+  t->OnBeforeDrawText(t, t->GetFirst(), 0, markup);
+  EXPECT_FALSE(markup);
 }
 
 TEST_F(OpenPrjFrameTest, TheDialogClosesWithTheChosenFile) {
@@ -255,6 +293,31 @@ TEST_F(OpenPrjFrameTest, LoadingANewProjectListsAndChoosesIt) {
   EXPECT_TRUE(StoredFiles().contains(file));
   EXPECT_TRUE(RowFiles().contains(file));
   EXPECT_EQ(Boxes->ShownCount(), 0);
+}
+
+TEST_F(OpenPrjFrameTest, AProjectWithoutItsProjectRowIsShownAndNotChosen) {
+  const QString file = dir.filePath("Hollow.qnprj");
+  ASSERT_TRUE(QnApp()->GetProjectOperator().CreateAndSaveNewProject(file));
+  {
+    TSqlDbConnection c(file);
+    c.Connect(true);
+    c.ExecuteScript("DELETE FROM Project");
+  }
+  MakeFrame();
+  EXPECT_FALSE(Frame->ChooseFileFromDisk(file));
+  ASSERT_EQ(Boxes->ShownCount(), 1);
+  EXPECT_EQ(BoxTexts()[0], "The file \"" + file + "\" holds no project information and was not opened.");
+  EXPECT_TRUE(Chosen.isEmpty());
+  EXPECT_TRUE(StoredFiles().isEmpty());
+}
+
+TEST_F(OpenPrjFrameTest, AFileGoneSinceTheDialogIsNotMade) {
+  MakeFrame();
+  const QString gone = dir.filePath("Gone.qnprj");
+  EXPECT_FALSE(Frame->ChooseFileFromDisk(gone));
+  EXPECT_FALSE(QFileInfo::exists(gone));
+  EXPECT_TRUE(Chosen.isEmpty());
+  EXPECT_TRUE(StoredFiles().isEmpty());
 }
 
 TEST_F(OpenPrjFrameTest, AFileTheModelRefusesIsShownAndNotChosen) {

@@ -87,12 +87,10 @@ protected:
     driver = std::make_unique<host::HostDriver>(o);
     driver->Ui().OnUnanswered = [](const QString& title) { ADD_FAILURE() << "a dialog nobody answered: " << title.toStdString(); };
     previousAwake = qn::SetExecutionStateService(awake);
-    const QString addinDir = QDir(driver->Root()).filePath("addin");
-    ASSERT_TRUE(QDir().mkpath(addinDir));
-    library = addinDir + "/Inkharbor64.so";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QN_INKHARBOR64), library));
+    library = e2etest::CopyAddinLibraryInto(driver->Root(), QStringLiteral(QN_INKHARBOR64));
+    ASSERT_FALSE(library.isEmpty());
     ASSERT_EQ(driver->RunRegsvr(library, false, true), 0);
-    ASSERT_EQ(qntest::ReadFile(addinDir + "/Inkharbor64.ini"), "[CONFIG]\nPRIVILEGES=USER\n");
+    ASSERT_EQ(qntest::ReadFile(QFileInfo(library).absolutePath() + "/Inkharbor64.ini"), "[CONFIG]\nPRIVILEGES=USER\n");
     com::Trace::Clear();
     ASSERT_TRUE(driver->Start());
   }
@@ -434,12 +432,7 @@ protected:
     }
     ASSERT_FALSE(made.file.isEmpty());
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QN_PLATFORM_ROOT", childRoot.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral(QN_WORDHOST), {"--manual-clock", "--script", "-"});
-    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(e2etest::StartScriptedHost(child, QStringLiteral(QN_WORDHOST), childRoot.path()));
     const QString script = QStringLiteral(
         "regsvr %1\n"
         "start\n"
@@ -514,16 +507,10 @@ TEST_F(Workflow, FromStartToQuit) {
 // waiting for ever.
 TEST(ScriptedHost, AMissingFolderForANewProjectEndsTheScriptWithAnError) {
   QTemporaryDir root;
-  const QString library = root.filePath("addin/Inkharbor64.so");
-  ASSERT_TRUE(QDir().mkpath(root.filePath("addin")));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QN_INKHARBOR64), library));
+  const QString library = e2etest::CopyAddinLibraryInto(root.path(), QStringLiteral(QN_INKHARBOR64));
+  ASSERT_FALSE(library.isEmpty());
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QN_PLATFORM_ROOT", root.path());
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  child.setProcessEnvironment(env);
-  child.start(QStringLiteral(QN_WORDHOST), {"--manual-clock", "--script", "-"});
-  ASSERT_TRUE(child.waitForStarted());
+  ASSERT_TRUE(e2etest::StartScriptedHost(child, QStringLiteral(QN_WORDHOST), root.path()));
   child.write(QStringLiteral("regsvr /user %1\n"
                              "start\n"
                              "answer save-file \"$TMP/Missing/Demo.qnprj\"\n"

@@ -4,6 +4,7 @@
 // projects), then clicks Open Project with a snapshot of the dialog asked
 // for: its picture is saved as openprj.png in the build's artifacts folder
 // and the dialog closed as Esc closes it.
+#include "E2eProject.h"
 #include "XvfbHostRun.h"
 
 #include <QDir>
@@ -21,9 +22,8 @@ TEST(OpenPrjScreenshot, TheOpenProjectDialogListsTheTwoRecentProjects) {
   const QString png = QStringLiteral(QN_ARTIFACTS "/openprj.png");
   QFile::remove(png);
   QTemporaryDir root;
-  const QString library = root.filePath("addin/Inkharbor64.so");
-  ASSERT_TRUE(QDir().mkpath(root.filePath("addin")));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QN_INKHARBOR64), library));
+  const QString library = e2etest::CopyAddinLibraryInto(root.path(), QStringLiteral(QN_INKHARBOR64));
+  ASSERT_FALSE(library.isEmpty());
 
   const QString script = root.filePath("openprj.qnscript");
   qntest::WriteFile(script, QStringLiteral("regsvr /user '%1'\n"

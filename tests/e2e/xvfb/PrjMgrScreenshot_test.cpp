@@ -25,10 +25,8 @@ TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
   QFile::remove(png);
   QFile::remove(ribbonPng);
   QTemporaryDir root;
-  // The library is registered from a copy: registering writes its INI beside it.
-  const QString library = root.filePath("addin/Inkharbor64.so");
-  ASSERT_TRUE(QDir().mkpath(root.filePath("addin")));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QN_INKHARBOR64), library));
+  const QString library = e2etest::CopyAddinLibraryInto(root.path(), QStringLiteral(QN_INKHARBOR64));
+  ASSERT_FALSE(library.isEmpty());
   const e2etest::TE2eProject made = e2etest::MakeProjectWithWorkingDocument(root.filePath("projects"), "Novel");
   ASSERT_FALSE(made.file.isEmpty());
 
