@@ -18,9 +18,7 @@
 namespace {
 
 TEST(OpenPrjScreenshot, TheOpenProjectDialogListsTheTwoRecentProjects) {
-  QDir().mkpath(QN_ARTIFACTS);
-  const QString png = QStringLiteral(QN_ARTIFACTS "/openprj.png");
-  QFile::remove(png);
+  const QString png = xvfbtest::FreshPicture(QStringLiteral(QN_ARTIFACTS "/openprj.png"));
   QTemporaryDir root;
   const QString library = e2etest::CopyAddinLibraryInto(root.path(), QStringLiteral(QN_INKHARBOR64));
   ASSERT_FALSE(library.isEmpty());
@@ -42,10 +40,8 @@ TEST(OpenPrjScreenshot, TheOpenProjectDialogListsTheTwoRecentProjects) {
                                 .arg(library, png)
                                 .toUtf8());
   const xvfbtest::TScriptRun run = xvfbtest::RunHostScript(QStringLiteral(QN_WORDHOST), root.path(), script);
-  ASSERT_TRUE(run.ran) << run.errors.toStdString();
+  ASSERT_TRUE(xvfbtest::RanCleanly(run));
   const std::string transcript = run.transcript.toStdString();
-  ASSERT_EQ(run.exitCode, 0) << transcript << run.errors.toStdString();
-  EXPECT_FALSE(run.transcript.contains("error")) << transcript;
 
   // Taken once painted, at the dialog's size, then closed: Open Project
   // returned without opening anything.

@@ -19,11 +19,8 @@
 namespace {
 
 TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
-  QDir().mkpath(QN_ARTIFACTS);
-  const QString png = QStringLiteral(QN_ARTIFACTS "/prjmgr.png");
-  const QString ribbonPng = QStringLiteral(QN_ARTIFACTS "/quillnest-ribbon.png");
-  QFile::remove(png);
-  QFile::remove(ribbonPng);
+  const QString png = xvfbtest::FreshPicture(QStringLiteral(QN_ARTIFACTS "/prjmgr.png"));
+  const QString ribbonPng = xvfbtest::FreshPicture(QStringLiteral(QN_ARTIFACTS "/quillnest-ribbon.png"));
   QTemporaryDir root;
   const QString library = e2etest::CopyAddinLibraryInto(root.path(), QStringLiteral(QN_INKHARBOR64));
   ASSERT_FALSE(library.isEmpty());
@@ -48,10 +45,8 @@ TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
                                 .arg(library, made.workingDoc, png, ribbonPng)
                                 .toUtf8());
   const xvfbtest::TScriptRun run = xvfbtest::RunHostScript(QStringLiteral(QN_WORDHOST), root.path(), script);
-  ASSERT_TRUE(run.ran) << run.errors.toStdString();
+  ASSERT_TRUE(xvfbtest::RanCleanly(run));
   const std::string transcript = run.transcript.toStdString();
-  ASSERT_EQ(run.exitCode, 0) << transcript << run.errors.toStdString();
-  EXPECT_FALSE(run.transcript.contains("error")) << transcript;
 
   const xvfbtest::TFrameShot shot = xvfbtest::ReadFrameShot(png, run.transcript);
   ASSERT_TRUE(shot.problem.isEmpty()) << shot.problem.toStdString() << "\n" << transcript;
