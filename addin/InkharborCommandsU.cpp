@@ -1,12 +1,15 @@
 // TAddInModule's declarations (ribbon tab, command-bar menu, pane kinds),
-// the rule that keeps the pane toggles in step with the active window's
-// project, and the module's pane lookups.
+// the project commands they are bound to, the rule that keeps the pane
+// toggles in step with the active window's project, and the module's pane
+// lookups.
 #include "Inkharbor_IMPL.h"
 
 #include "AdxPaneInstanceMgrU.h"
 #include "ImagesModuleU.h"
 #include "InkharborControlIdsU.h"
+#include "OpenPrjForm.h"
 #include "PrjMgrPaneIntfU.h"
+#include "QnAppU.h"
 #include "TaskPane.h"
 #include "WordApi.h"
 #include "WordHelperU.h"
@@ -24,8 +27,12 @@ constexpr QLatin1String cImages24("lstCommon24");
 void TAddInModule::declareRibbon() {
   addin::RibbonTab& tab = AddRibbonTab(ids::RibbonTab, QStringLiteral("Quillnest"));
   addin::Control& projects = tab.AddGroup(ids::GroupProjects, QStringLiteral("Projects"));
-  projects.AddButton(ids::BtnOpenProject, QStringLiteral("&Open Project"), cImages24, 2);
-  projects.AddButton(ids::BtnNewProject, QStringLiteral("Create &New Project"), cImages24, 3);
+  projects.AddButton(ids::BtnOpenProject, QStringLiteral("&Open Project"), cImages24, 2).OnClick = [this] {
+    OpenProject();
+  };
+  projects.AddButton(ids::BtnNewProject, QStringLiteral("Create &New Project"), cImages24, 3).OnClick = [this] {
+    CreateNewProject();
+  };
   projects.AddButton(ids::BtnCloseProject, QStringLiteral("&Close Project"), cImages24, 11);
   addin::Control& panes = tab.AddGroup(ids::GroupPanes, QStringLiteral("Panes"));
   panes.AddButton(ids::BtnToggleLeftPane, QStringLiteral("Toggle &Left Pane"));
@@ -51,8 +58,12 @@ void TAddInModule::declareMenu() {
   addin::CommandBarPopup& popup =
       AddCommandBarPopup(ids::MenuBar, ids::Popup, QStringLiteral("&Quillnest"), {30002, 30003, 30004, 30007, 30010});
   const bool temporary = true, groupLine = true;
-  popup.AddItem(ids::ItemNewProject, QStringLiteral("Create &New Project"), {}, false, temporary);
-  popup.AddItem(ids::ItemOpenProject, QStringLiteral("&Open Project"), {}, false, temporary);
+  popup.AddItem(ids::ItemNewProject, QStringLiteral("Create &New Project"), {}, false, temporary).OnClick = [this] {
+    CreateNewProject();
+  };
+  popup.AddItem(ids::ItemOpenProject, QStringLiteral("&Open Project"), {}, false, temporary).OnClick = [this] {
+    OpenProject();
+  };
   popup.AddItem(ids::ItemCloseProject, QStringLiteral("&Close Project"));
   popup.AddItem(ids::ItemToggleLeftPane, QStringLiteral("Toggle &Left Pane"), QStringLiteral("Shift+F12"), groupLine,
                 temporary);
@@ -101,6 +112,13 @@ void TAddInModule::UpdateMenuState() {
     // The menu state is cosmetic: a failure leaves it as it was.
   }
 }
+
+void TAddInModule::OpenProject() {
+  QString file;
+  if (TfrmOpenPrj::Execute(GetPrjMgrPane(nullptr), file)) OpenProjectFile(file);
+}
+
+void TAddInModule::CreateNewProject() { QnApp()->TryCreateNewProject(GetPrjMgrPane(nullptr)); }
 
 TQnProject* TAddInModule::CurrentProject() {
   auto* pane = dynamic_cast<IPrjMgrPane*>(GetPrjMgrPane(nullptr));

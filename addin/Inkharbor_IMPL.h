@@ -98,6 +98,12 @@ public:
   void UpdateMenuState();
   // The project of the active document's project manager pane, or nil.
   TQnProject* CurrentProject();
+  // Open Project: the open-project dialog over the active document's
+  // project manager pane; a chosen file is opened in Word (OpenProjectFile).
+  void OpenProject();
+  // Create New Project: the application object's dialog and creation, over
+  // the same pane.
+  void CreateNewProject();
 
   // ------------------------------------------------------------ pane lookups
   // The document's pane of that kind: the registry's, else the framework's

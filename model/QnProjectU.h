@@ -65,6 +65,8 @@ public:
   // The stored value, without making anything.
   const QString& TempFolderIfMade() const { return FTempFolder; }
   const IDocsDbPtr& Db() const { return FDb; }
+  // The project file; raises when the project has none.
+  IDocsDb& RequireDb() const;
   void SetDb(IDocsDbPtr aDb) { FDb = std::move(aDb); }
   // Content given to new Word documents; owned by the project.
   QBuffer& DefaultDocumentTemplate() { return FDefaultDocumentTemplate; }
@@ -120,7 +122,6 @@ private:
   TQnDoc* FindTopLevel(TQnDocType aType) const { return FRootDoc->FindChildByType(aType, false); }
   TQnDoc* NewTopLevelFolder(TQnDocType aType, const QString& aTitle, bool aExpanded);
   TQnDoc* CreateInbox();
-  IDocsDb& RequireDb() const;
   qsizetype IndexOfObserver(const IQnProjectObserver* aObserver) const;
 
   TQnDoc* FRootDoc;

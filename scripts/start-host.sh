@@ -56,15 +56,25 @@ if [ -f "$ADDIN" ]; then
   printf '[CONFIG]\nPRIVILEGES=USER\n' > "${ADDIN%.so}.ini"
 fi
 
-# Prints the first tables of each SQLite file the demo wrote, read-only.
+# Prints the rows of each SQLite file the demo wrote, read-only: of a
+# project file its project row and its outline (documents with their
+# titles), of another file its first tables.
 print_project_rows() {
   local dir="$1" f t
   [ -d "$dir" ] || return 0
   command -v sqlite3 >/dev/null || return 0
   while IFS= read -r -d '' f; do
-    [ "$(head -c 15 "$f")" = "SQLite format 3" ] || continue
+    [ "$(head -c 15 "$f" | tr -d '\0')" = "SQLite format 3" ] || continue
     echo
     echo "Rows of $(basename "$f"), read with sqlite3 -readonly:"
+    if [ "$(sqlite3 -readonly "$f" "SELECT count(*) FROM sqlite_master WHERE name IN ('Project', 'Docs', 'DocsFTS')")" = 3 ]; then
+      echo "-- Project"
+      sqlite3 -readonly -header "$f" "SELECT ProjectTitle, LastSelectedDoc FROM Project"
+      echo "-- Docs (the outline, with the titles of DocsFTS)"
+      sqlite3 -readonly -header "$f" "SELECT d.DocId, d.ParentId, d.Idx, d.DocType, f.Title FROM Docs d
+        LEFT JOIN DocsFTS f ON f.rowid = d.DocId ORDER BY d.ParentId, d.Idx"
+      continue
+    fi
     sqlite3 -readonly "$f" "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name LIMIT 4" |
       while IFS= read -r t; do
         echo "-- $t"

@@ -24,6 +24,7 @@
 #include "QnAppU.h"
 #include "RegistrationTool.h"
 #include "SysUtilsU.h"
+#include "TabKindsU.h"
 #include "Trace.h"
 #include "ZuPendingDeletionsU.h"
 #include "crash/CrashReporter.h"
@@ -127,12 +128,12 @@ const std::array<TLoadStep, 8>& Steps() {
          RegisterAddinPaneClasses(LibraryTag());
          PreviousPrjMgrFormMaker() = SetPrjMgrFormMaker(MakePrjMgrFormHandle);
          // What the application object registers when it is made: the
-         // importers stay as the application object has them; the tabs
-         // layer's RegisterTabKinds is handed over here once the tab-kind
-         // registry exists.
+         // importers stay as the application object has them; the tab
+         // kinds are the tabs layer's, whose registry is this library's
+         // own and goes with it.
          TQnAppRegistrations hand = SetQnAppRegistrations({});
          PreviousRegistrations() = hand;
-         hand.RegisterTabWindowClasses = {};
+         hand.RegisterTabWindowClasses = &RegisterTabKinds;
          SetQnAppRegistrations(hand);
        },
        [] {

@@ -340,6 +340,9 @@ private:
       const QImage image = FDriver->Screenshot(document());
       if (image.isNull() || !image.save(path)) fail(QStringLiteral("no picture was written to %1").arg(path));
       FOut << "screenshot " << path << " " << image.width() << "x" << image.height() << '\n';
+    } else if (c == QLatin1String("snapshot")) {
+      need(w, 3, "snapshot OBJECTNAME FILE");
+      FDriver->Ui().SnapshotNext(w[1], screenshotPath(w[2]));
     } else if (c == QLatin1String("print-layout")) {
       printLayout(document());
     } else if (c == QLatin1String("print-trace")) {

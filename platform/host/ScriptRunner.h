@@ -14,7 +14,9 @@
 // (one text per tree level), answer KIND VALUE (KIND:
 // save-file, open-file, confirm, input, button [OBJECTNAME] TEXT),
 // advance MS, wait PREDICATE [MS], expect PREDICATE, require PREDICATE NOTE,
-// screenshot FILE, print-layout, print-trace, quit. Predicates: doc-open NAME,
+// screenshot FILE, snapshot OBJECTNAME FILE (the next window of that name,
+// a dialog or a popup menu, pictured once painted, then closed as Esc
+// closes it), print-layout, print-trace, quit. Predicates: doc-open NAME,
 // pane-visible KIND, control-exists CONTROL, control-enabled CONTROL,
 // control-drawn CONTROL (shown in the active window),
 // command-offered CONTROL (the add-in handles its click), shortcut-offered

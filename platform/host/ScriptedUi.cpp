@@ -13,6 +13,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 
 namespace host {
@@ -108,8 +111,14 @@ bool ScriptedUi::takeAnswer(Answer::Kind kind, const QString& objectName, Answer
   return false;
 }
 
+void ScriptedUi::SnapshotNext(const QString& objectName, const QString& path) {
+  FSnapshots.push_back({objectName, path, {}, false});
+}
+
 bool ScriptedUi::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && !FSnapshots.empty() && watched->isWidgetType()) snapshotPainted(watched);
   if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  if (snapshotShown(static_cast<QWidget*>(watched))) return false;
   if (auto* toast = qobject_cast<TZuNotificationWindow*>(watched)) {
     record(QStringLiteral("toast"), toast->MsgLabel() ? toast->MsgLabel()->text() : QString());
     return false;
@@ -161,7 +170,18 @@ void ScriptedUi::dialogShown(QDialog* dialog) {
         if (auto* files = qobject_cast<QFileDialog*>(d.data())) {
           if (answer.text.isEmpty()) return files->reject();
           files->selectFile(answer.text);
-          return static_cast<QDialog*>(files)->accept();  // QFileDialog's own accept, as its button
+          // Typed in whole, as a user types a path: selectFile alone makes a
+          // path in a missing folder relative to the dialog's folder.
+          if (auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) typed->setText(answer.text);
+          static_cast<QDialog*>(files)->accept();  // the dialog's own accept, as its button
+          // A dialog that refused the path stays open and would wait for a
+          // user: it is rejected and counts as unanswered.
+          if (d && d->isVisible()) {
+            FUnanswered << QStringLiteral("%1 (refused %2)").arg(title, answer.text);
+            if (OnUnanswered) OnUnanswered(title);
+            d->reject();
+          }
+          return;
         }
         if (auto* input = qobject_cast<QInputDialog*>(d.data())) {
           input->setTextValue(answer.text);
@@ -175,6 +195,47 @@ void ScriptedUi::dialogShown(QDialog* dialog) {
         }
       },
       Qt::QueuedConnection);
+}
+
+// A window waited for: once shown it is taken on its first paint.
+bool ScriptedUi::snapshotShown(QWidget* widget) {
+  for (Snapshot& snap : FSnapshots)
+    if (!snap.window && widget->isWindow() && widget->objectName() == snap.objectName) {
+      snap.window = widget;
+      return true;
+    }
+  return false;
+}
+
+// After the paint that made the picture: saved, then closed as Esc closes
+// it (a dialog rejected, a menu hidden).
+void ScriptedUi::snapshotPainted(QObject* watched) {
+  for (auto it = FSnapshots.begin(); it != FSnapshots.end(); ++it) {
+    if (!it->window || it->window.data() != watched || it->taking) continue;
+    it->taking = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, window = it->window] {
+          for (auto s = FSnapshots.begin(); s != FSnapshots.end(); ++s) {
+            if (s->window != window) continue;
+            const Snapshot snap = *s;
+            FSnapshots.erase(s);
+            if (!window) return;
+            const QImage image = window->grab().toImage();
+            const bool saved = !image.isNull() && image.save(snap.path);
+            record(QStringLiteral("snapshot"), saved ? QStringLiteral("%1 %2 %3x%4")
+                                                           .arg(snap.objectName, snap.path)
+                                                           .arg(image.width())
+                                                           .arg(image.height())
+                                                     : QStringLiteral("%1 not written to %2").arg(snap.objectName, snap.path));
+            if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->reject();
+            else window->close();
+            return;
+          }
+        },
+        Qt::QueuedConnection);
+    return;
+  }
 }
 
 }  // namespace host

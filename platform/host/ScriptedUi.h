@@ -9,7 +9,10 @@
 //     queued path (an empty one cancels it), an input dialog with the next
 //     queued text, any other dialog by its objectName with a queued function
 //     or the text of the button to press. A modal dialog nobody answered is
-//     recorded with its title and rejected, so nothing ever hangs on it.
+//     recorded with its title and rejected, so nothing ever hangs on it; so
+//     is a file dialog that refused its queued path and stayed open;
+//   - snapshots: the next window (a dialog, a popup menu) of an objectName
+//     is pictured once painted, then closed as Esc closes it.
 // Installing makes these the process's; the destructor puts back what was
 // there before.
 #pragma once
@@ -17,6 +20,7 @@
 #include "ZuScriptedMsgBoxPresenterU.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +77,9 @@ public:
   // Told at once when a modal dialog shows that nobody answers.
   std::function<void(const QString& title)> OnUnanswered;
   int DialogsShown() const { return FDialogsShown; }
+  // The next window of that objectName to show is saved to path as a PNG
+  // once painted (recorded as "snapshot", "NAME PATH WxH") and closed.
+  void SnapshotNext(const QString& objectName, const QString& path);
 
   // Everything shown, and what the shell was asked to start.
   std::vector<Shown> ShownItems() const;
@@ -91,8 +98,16 @@ private:
     std::function<void(QDialog*)> function;
     int id = 0;
   };
+  struct Snapshot {
+    QString objectName;
+    QString path;
+    QPointer<QWidget> window;
+    bool taking = false;
+  };
   void record(const QString& kind, const QString& text);
   void dialogShown(QDialog* dialog);
+  bool snapshotShown(QWidget* widget);
+  void snapshotPainted(QObject* watched);
   bool takeAnswer(Answer::Kind kind, const QString& objectName, Answer* out);
 
   std::shared_ptr<TScriptedMsgBoxPresenter> FBoxes;
@@ -109,6 +124,7 @@ private:
   int FLastAnswerId = 0;
   QStringList FUnanswered;
   int FDialogsShown = 0;
+  std::vector<Snapshot> FSnapshots;
 };
 
 }  // namespace host

@@ -1,10 +1,19 @@
-// The ribbon tab or the menu the module declares, and the pane toggles
-// following whether the active window shows a project.
+// The ribbon tab or the menu the module declares, the pane toggles
+// following whether the active window shows a project, and the two project
+// commands.
 #include "InkharborTestSupport.h"
 
 #include "Control.h"
 #include "InkharborControlIdsU.h"
+#include "OpenPrjForm.h"
+#include "OpenPrjFrame.h"
+#include "QnAppU.h"
+#include "QnProjectOperatorU.h"
 #include "QnProjectU.h"
+#include "UiTestHelpers.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
 
 using namespace addintest;
 
@@ -72,4 +81,69 @@ TEST_F(InkharborTest, TheTogglesFollowTheActiveWindowsProject) {
   Module().UpdateMenuState();
   EXPECT_EQ(Module().CurrentProject(), nullptr);
   EXPECT_FALSE(left->Enabled());
+}
+
+// ---------------------------------------------------------------- Open Project, Create New Project
+
+namespace {
+// The open-project dialog, once it shows: cancelled, or the file chosen
+// from disk.
+void AnswerOpenProjectDialog(const QString& aFile, int* aShown) {
+  qntest::WhenModalOf<TfrmOpenPrj>([aFile, aShown](TfrmOpenPrj* form) {
+    ++*aShown;
+    if (aFile.isEmpty()) form->reject();
+    else form->Frame()->ChooseFileFromDisk(aFile);
+  });
+}
+}  // namespace
+
+TEST_F(InkharborTest, OpenProjectCancelledDoesNothing) {
+  ASSERT_EQ(Connect(), com::S_OK);
+  int shown = 0;
+  AnswerOpenProjectDialog({}, &shown);
+  Module().Ribbon()->Find(QString(inkharbor::ids::BtnOpenProject))->Click();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(launcher->Calls().empty());
+  EXPECT_TRUE(boxes->Shown().isEmpty());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(InkharborTest, AProjectChosenInTheDialogIsOpenedOnce) {
+  ASSERT_EQ(Connect(), com::S_OK);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Novel.qnprj");
+  ASSERT_TRUE(QnApp()->GetProjectOperator().CreateAndSaveNewProject(file));
+  int shown = 0;
+  AnswerOpenProjectDialog(file, &shown);
+  Module().Ribbon()->Find(QString(inkharbor::ids::BtnOpenProject))->Click();
+  EXPECT_EQ(shown, 1);
+  const auto calls = launcher->Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Kind, QStringLiteral("open"));
+  EXPECT_EQ(calls[0].Args, QStringList{dir.filePath("Novel_QNTempWorking.docx")});
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(InkharborTest, TheMenusProjectItemsActAsTheRibbonsButtons) {
+  ASSERT_EQ(Connect(QStringLiteral("11.0")), com::S_OK);
+  const auto& items = Module().Menu()->Children();
+  // Open Project (item 1): the open-project dialog.
+  int shown = 0;
+  AnswerOpenProjectDialog({}, &shown);
+  items[1]->Click();
+  EXPECT_EQ(shown, 1);
+  // Create New Project (item 0): the new project's save dialog, here
+  // cancelled; nothing is made or opened.
+  QString dialogName;
+  qntest::WhenModalOf<QFileDialog>([&dialogName](QFileDialog* d) {
+    dialogName = d->objectName();
+    d->reject();
+  });
+  items[0]->Click();
+  EXPECT_EQ(dialogName, QStringLiteral("dlgSavePrj"));
+  EXPECT_TRUE(launcher->Calls().empty());
+  EXPECT_TRUE(reports.empty());
+  // Both are offered on the ribbon too.
+  for (QLatin1String id : {inkharbor::ids::BtnOpenProject, inkharbor::ids::BtnNewProject})
+    EXPECT_TRUE(Module().Ribbon()->Find(QString(id))->OnClick) << id.data();
 }

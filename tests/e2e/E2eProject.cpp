@@ -7,6 +7,9 @@
 #include "WordApi.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 namespace e2etest {
 
@@ -42,6 +45,22 @@ TE2eProject MakeProjectWithWorkingDocument(const QString& aFolder, const QString
   const bool saved = doc->SaveAs(target);
   doc->Close(0);
   return saved ? made : TE2eProject{};
+}
+
+QString CopyAddinLibraryInto(const QString& aRoot, const QString& aLibrary) {
+  const QString folder = QDir(aRoot).filePath(QStringLiteral("addin"));
+  const QString copy = folder + QLatin1Char('/') + QFileInfo(aLibrary).fileName();
+  if (!QDir().mkpath(folder) || !QFile::copy(aLibrary, copy)) return {};
+  return copy;
+}
+
+bool StartScriptedHost(QProcess& aChild, const QString& aWordHost, const QString& aRoot) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QN_PLATFORM_ROOT"), aRoot);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  aChild.setProcessEnvironment(env);
+  aChild.start(aWordHost, {QStringLiteral("--manual-clock"), QStringLiteral("--script"), QStringLiteral("-")});
+  return aChild.waitForStarted();
 }
 
 }  // namespace e2etest

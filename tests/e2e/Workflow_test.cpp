@@ -25,6 +25,7 @@
 #include "shell/NamedMutex.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,7 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -85,12 +87,10 @@ protected:
     driver = std::make_unique<host::HostDriver>(o);
     driver->Ui().OnUnanswered = [](const QString& title) { ADD_FAILURE() << "a dialog nobody answered: " << title.toStdString(); };
     previousAwake = qn::SetExecutionStateService(awake);
-    const QString addinDir = QDir(driver->Root()).filePath("addin");
-    ASSERT_TRUE(QDir().mkpath(addinDir));
-    library = addinDir + "/Inkharbor64.so";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QN_INKHARBOR64), library));
+    library = e2etest::CopyAddinLibraryInto(driver->Root(), QStringLiteral(QN_INKHARBOR64));
+    ASSERT_FALSE(library.isEmpty());
     ASSERT_EQ(driver->RunRegsvr(library, false, true), 0);
-    ASSERT_EQ(qntest::ReadFile(addinDir + "/Inkharbor64.ini"), "[CONFIG]\nPRIVILEGES=USER\n");
+    ASSERT_EQ(qntest::ReadFile(QFileInfo(library).absolutePath() + "/Inkharbor64.ini"), "[CONFIG]\nPRIVILEGES=USER\n");
     com::Trace::Clear();
     ASSERT_TRUE(driver->Start());
   }
@@ -196,34 +196,42 @@ protected:
     EXPECT_TRUE(driver->UserClose(lost));
   }
 
-  // ---------------------------------------------------------------- a project opens
-  // The project is made with the model and its working document written by
-  // a Word application of the test's own, as the add-in's Create New
-  // Project leaves them; the user opens the working document in Word.
+  // ---------------------------------------------------------------- a project is made and opens
+  // The user clicks Create New Project on the ribbon and answers its save
+  // dialog: the project file is made with its built-in folders, its
+  // working document opens in Word and the project manager pane loads it.
   void OpenProjectCheckpoint() {
-    const e2etest::TE2eProject made =
-        e2etest::MakeProjectWithWorkingDocument(QDir(driver->Root()).filePath("projects/Novel"), "Novel");
-    ASSERT_FALSE(made.file.isEmpty());
-    projectFile = made.file;
-    workingDocFile = made.workingDoc;
+    const QString folder = QDir(driver->Root()).filePath("projects/Novel");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    projectFile = folder + "/Novel.qnprj";
+    workingDocFile = folder + "/Novel_QNTempWorking.docx";
 
     const auto boxesBefore = driver->Ui().Boxes().size();
-    working = driver->Open(workingDocFile);
-    ASSERT_NE(working, nullptr);
+    driver->Ui().AnswerFileDialog(projectFile);
+    ASSERT_TRUE(driver->Click("Quillnest/Projects/Create New Project"));
+    ASSERT_TRUE(driver->WaitUntil([&] { return (working = driver->FindDocument(workingDocFile)) != nullptr; }))
+        << PaneReport();
     ASSERT_TRUE(driver->WaitUntil([&] {
       const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
       return driver->Pane(working, kPrjMgrPane).visible && outline && outline->model()->rowCount() > 0;
     })) << PaneReport();
+    EXPECT_TRUE(driver->Ui().Unanswered().isEmpty()) << driver->Ui().Unanswered().join('\n').toStdString();
+    EXPECT_EQ(QueryText(projectFile, QStringLiteral("SELECT group_concat(DocType) FROM (SELECT DocType FROM Docs "
+                                                    "WHERE ParentId = -1 ORDER BY Idx)")),
+              QStringLiteral("%1,%2,%3,%4,%5")
+                  .arg(int(TQnDocType::dtInbox))
+                  .arg(int(TQnDocType::dtDraftsFolder))
+                  .arg(int(TQnDocType::dtResearchFolder))
+                  .arg(int(TQnDocType::dtNotesFolder))
+                  .arg(int(TQnDocType::dtTrashFolder)));
+    EXPECT_EQ(driver->ActiveDocument(), working);
     const host::PaneState prjMgr = driver->Pane(working, kPrjMgrPane);
     EXPECT_EQ(prjMgr.caption, "Novel.qnprj");
     EXPECT_EQ(prjMgr.region, addin::RegionState::Normal);
     EXPECT_GT(prjMgr.geometry.width(), 0);
-    // The outline's rows: the built-in folders in their order, and the
-    // document in the (expanded) Inbox, which shows because it holds one.
-    const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
-    QStringList rows;
-    for (int r = 0; r < outline->model()->rowCount(); ++r) rows << outline->model()->index(r, 0).data().toString();
-    EXPECT_EQ(rows, (QStringList{"Inbox", "A clipping", "Drafts Folder", "Research Folder", "Notes Folder", "Trash"}));
+    // The outline's rows: the built-in folders in their order; a new
+    // project's Inbox is empty and hidden.
+    EXPECT_EQ(OutlineRows(), (QStringList{"Drafts Folder", "Research Folder", "Notes Folder", "Trash"}));
     // The two other panes registered for the working document: the
     // metadata pane shows once it did; the tabs pane, whose interim strip
     // has no tabs, takes no room: the panes start right below the ribbon.
@@ -247,7 +255,18 @@ protected:
     EXPECT_GE(qntest::TrailingInk(*menuButton).gapBefore, 4) << "the arrow touches the caption";
     // With a project current, the pane toggles can be used.
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Control(kToggleLeft).enabled; }));
+    EXPECT_TRUE(driver->Control(kToggleRight).enabled);
     EXPECT_EQ(driver->Ui().Boxes().size(), boxesBefore);
+  }
+
+  // The outline's rows (what a user sees at the top level and below
+  // expanded rows), in order.
+  QStringList OutlineRows() const {
+    const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
+    QStringList rows;
+    if (!outline) return rows;
+    for (int r = 0; r < outline->model()->rowCount(); ++r) rows << outline->model()->index(r, 0).data().toString();
+    return rows;
   }
 
   // What the panes of the working document show, for a failure's message.
@@ -265,8 +284,7 @@ protected:
 
   // ---------------------------------------------------------------- select, notes, save
   void SelectAndSaveCheckpoint() {
-    // A row below another, by its path: the Inbox's document.
-    ASSERT_TRUE(driver->SelectItem(working, kOutline, {"Inbox", "A clipping"}));
+    ASSERT_TRUE(driver->SelectItem(working, kOutline, {"Drafts Folder"}));
     ASSERT_TRUE(driver->SelectItem(working, kOutline, {"Research Folder"}));
     ASSERT_TRUE(driver->ClickWidget(working, "frmPrjMgr/btnNotesHeader"));  // the notes panel opens
     ASSERT_TRUE(driver->TypeInto(working, "frmPrjMgr/memNotes", notes));
@@ -325,6 +343,42 @@ protected:
     EXPECT_TRUE(driver->WaitUntil([&] { return !driver->Control(kToggleLeft).enabled; }));
   }
 
+  // ---------------------------------------------------------------- open from the recent projects
+  // Open Project on the ribbon lists the closed project; a double click on
+  // its row opens the working document again, with the document selected
+  // that was selected when it closed. Closing it keeps one recent entry.
+  void ReopenFromRecentCheckpoint() {
+    QStringList rows;
+    bool doubleClicked = false;
+    driver->Ui().AnswerDialog("frmOpenPrj", [&](QDialog* dialog) {
+      auto* list = dialog->findChild<QAbstractItemView*>("treeOldFiles");
+      if (!list) return dialog->reject();
+      for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+      const QModelIndex first = list->model()->index(0, 0);
+      if (!first.isValid()) return dialog->reject();
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(first).center());
+      doubleClicked = true;
+      if (dialog->isVisible()) dialog->reject();  // a double click that chose nothing
+    });
+    ASSERT_TRUE(driver->Click("Quillnest/Projects/Open Project"));
+    ASSERT_EQ(rows.size(), 1) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[0].contains("Novel.qnprj")) << rows[0].toStdString();
+    EXPECT_TRUE(doubleClicked);
+    ASSERT_TRUE(driver->WaitUntil([&] { return (working = driver->FindDocument(workingDocFile)) != nullptr; }));
+    ASSERT_TRUE(driver->WaitUntil([&] {
+      const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
+      return outline && outline->currentIndex().isValid();
+    })) << PaneReport();
+    const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
+    EXPECT_EQ(outline->currentIndex().data().toString(), "Research Folder");
+    EXPECT_TRUE(driver->Ui().Unanswered().isEmpty()) << driver->Ui().Unanswered().join('\n').toStdString();
+
+    EXPECT_FALSE(driver->UserClose(working));
+    ASSERT_TRUE(driver->WaitUntil([&] { return working->IsClosed() && !driver->Frame(working); }));
+    const QString userOptions = QDir(GetAppDataFolder()).filePath("user_options.qnfile");
+    EXPECT_EQ(QueryText(userOptions, "SELECT count(*) FROM Projects"), "1");
+  }
+
   // ---------------------------------------------------------------- quit
   // With the project open again: one Quit closes the working document the
   // way its own close does (the project closes with it), then Word quits.
@@ -378,12 +432,7 @@ protected:
     }
     ASSERT_FALSE(made.file.isEmpty());
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QN_PLATFORM_ROOT", childRoot.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral(QN_WORDHOST), {"--manual-clock", "--script", "-"});
-    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(e2etest::StartScriptedHost(child, QStringLiteral(QN_WORDHOST), childRoot.path()));
     const QString script = QStringLiteral(
         "regsvr %1\n"
         "start\n"
@@ -447,7 +496,43 @@ TEST_F(Workflow, FromStartToQuit) {
   if (HasFatalFailure()) return;
   CloseProjectCheckpoint();
   if (HasFatalFailure()) return;
+  ReopenFromRecentCheckpoint();
+  if (HasFatalFailure()) return;
   QuitCheckpoint();
+}
+
+// A script that answers the new project's save dialog with a folder that
+// does not exist: the dialog refuses the path and stays open, so the
+// scripted user rejects it and the script ends with an error instead of
+// waiting for ever.
+TEST(ScriptedHost, AMissingFolderForANewProjectEndsTheScriptWithAnError) {
+  QTemporaryDir root;
+  const QString library = e2etest::CopyAddinLibraryInto(root.path(), QStringLiteral(QN_INKHARBOR64));
+  ASSERT_FALSE(library.isEmpty());
+  QProcess child;
+  ASSERT_TRUE(e2etest::StartScriptedHost(child, QStringLiteral(QN_WORDHOST), root.path()));
+  child.write(QStringLiteral("regsvr /user %1\n"
+                             "start\n"
+                             "answer save-file \"$TMP/Missing/Demo.qnprj\"\n"
+                             "click \"Quillnest/Projects/Create New Project\"\n"
+                             "quit\n")
+                  .arg(library)
+                  .toUtf8());
+  child.closeWriteChannel();
+  QByteArray transcript;
+  ASSERT_TRUE(qntest::WaitUntil([&] {
+    transcript += child.readAllStandardOutput();
+    return child.state() == QProcess::NotRunning;
+  }, 60000)) << transcript.toStdString();
+  transcript += child.readAllStandardOutput();
+  EXPECT_EQ(child.exitCode(), 1) << transcript.toStdString();
+  const QString missing = QDir(root.path()).filePath("tmp/Missing");
+  EXPECT_TRUE(transcript.contains(("box: The folder does not exist:\n" + missing + "\n").toUtf8()))
+      << transcript.toStdString();
+  EXPECT_TRUE(transcript.contains("dialog nobody answered: ")) << transcript.toStdString();
+  EXPECT_TRUE(transcript.contains("error: a dialog nobody answered: ")) << transcript.toStdString();
+  EXPECT_TRUE(transcript.contains("> quit\nok\n")) << transcript.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 }  // namespace

@@ -13,12 +13,14 @@ class StartHost : public ::testing::Test {
 protected:
   QTemporaryDir build;
 
-  void addProgram(const QString& name, int exitCode = 0) {
+  // aWork: more shell lines the stand-in runs before it ends.
+  void addProgram(const QString& name, int exitCode = 0, const QString& aWork = {}) {
     const QString path = build.filePath("bin/" + name);
     qntest::WriteFile(path, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"
                                            "printf '%s\\n' \"$QN_PLATFORM_ROOT\" \"$QT_QPA_PLATFORM\" > \"$0.env\"\n"
-                                           "echo \"> start\"; echo ok\nexit %1\n")
+                                           "echo \"> start\"; echo ok\n%2\nexit %1\n")
                                 .arg(exitCode)
+                                .arg(aWork)
                                 .toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
@@ -94,6 +96,31 @@ TEST_F(StartHost, WithoutADisplayItNamesTheXvfbCommandAndRunsTheDemoHeadless) {
     EXPECT_EQ(env.value(1), "offscreen");
     EXPECT_FALSE(started("qn-regsvr32"));  // the demo registers in its own root
   }
+}
+
+TEST_F(StartHost, TheDemosProjectIsPrintedAsItsProjectRowAndOutline) {
+  // The demo's host leaves a project file and its working document (a zip,
+  // with null bytes) in the root's temporary folder.
+  addProgram("qn-wordhost", 0,
+             "mkdir -p \"$QN_PLATFORM_ROOT/tmp\"\n"
+             "sqlite3 \"$QN_PLATFORM_ROOT/tmp/Demo.qnprj\" \""
+             "CREATE TABLE Project (ProjectTitle TEXT, LastSelectedDoc INTEGER);"
+             "INSERT INTO Project VALUES ('Demo', 3);"
+             "CREATE TABLE Docs (DocId INTEGER, ParentId INTEGER, Idx INTEGER, DocType INTEGER);"
+             "INSERT INTO Docs VALUES (3, -1, 1, 2), (2, -1, 0, 5);"
+             "CREATE VIRTUAL TABLE DocsFTS USING fts4(Title);"
+             "INSERT INTO DocsFTS (rowid, Title) VALUES (2, 'Inbox'), (3, 'Drafts Folder');\"\n"
+             "printf 'PK\\003\\004\\000\\000zip' > \"$QN_PLATFORM_ROOT/tmp/Demo_QNTempWorking.docx\"\n");
+  addAddin();
+  const Result r = run(false);
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("Rows of Demo.qnprj, read with sqlite3 -readonly:\n"
+                             "-- Project\nProjectTitle|LastSelectedDoc\nDemo|3\n"
+                             "-- Docs (the outline, with the titles of DocsFTS)\n"
+                             "DocId|ParentId|Idx|DocType|Title\n2|-1|0|5|Inbox\n3|-1|1|2|Drafts Folder\n"))
+      << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains("Rows of Demo_QNTempWorking.docx")) << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains("null byte")) << r.out.toStdString();
 }
 
 TEST_F(StartHost, AFailedRegistrationStartsNoHost) {

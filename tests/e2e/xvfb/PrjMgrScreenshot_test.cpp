@@ -19,16 +19,11 @@
 namespace {
 
 TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
-  QDir().mkpath(QN_ARTIFACTS);
-  const QString png = QStringLiteral(QN_ARTIFACTS "/prjmgr.png");
-  const QString ribbonPng = QStringLiteral(QN_ARTIFACTS "/quillnest-ribbon.png");
-  QFile::remove(png);
-  QFile::remove(ribbonPng);
+  const QString png = xvfbtest::FreshPicture(QStringLiteral(QN_ARTIFACTS "/prjmgr.png"));
+  const QString ribbonPng = xvfbtest::FreshPicture(QStringLiteral(QN_ARTIFACTS "/quillnest-ribbon.png"));
   QTemporaryDir root;
-  // The library is registered from a copy: registering writes its INI beside it.
-  const QString library = root.filePath("addin/Inkharbor64.so");
-  ASSERT_TRUE(QDir().mkpath(root.filePath("addin")));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QN_INKHARBOR64), library));
+  const QString library = e2etest::CopyAddinLibraryInto(root.path(), QStringLiteral(QN_INKHARBOR64));
+  ASSERT_FALSE(library.isEmpty());
   const e2etest::TE2eProject made = e2etest::MakeProjectWithWorkingDocument(root.filePath("projects"), "Novel");
   ASSERT_FALSE(made.file.isEmpty());
 
@@ -50,10 +45,8 @@ TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
                                 .arg(library, made.workingDoc, png, ribbonPng)
                                 .toUtf8());
   const xvfbtest::TScriptRun run = xvfbtest::RunHostScript(QStringLiteral(QN_WORDHOST), root.path(), script);
-  ASSERT_TRUE(run.ran) << run.errors.toStdString();
+  ASSERT_TRUE(xvfbtest::RanCleanly(run));
   const std::string transcript = run.transcript.toStdString();
-  ASSERT_EQ(run.exitCode, 0) << transcript << run.errors.toStdString();
-  EXPECT_FALSE(run.transcript.contains("error")) << transcript;
 
   const xvfbtest::TFrameShot shot = xvfbtest::ReadFrameShot(png, run.transcript);
   ASSERT_TRUE(shot.problem.isEmpty()) << shot.problem.toStdString() << "\n" << transcript;

@@ -77,6 +77,7 @@ QN_FAILING(void, SaveNewDoc,
 QN_FAILING(bool, SaveChildrenStructure, (TQnDoc * aParentDoc, bool aRecursive), (aParentDoc, aRecursive))
 QN_FAILING(bool, SaveProjectBoolOption, (const QString& aOptionKey, bool aOptionValue), (aOptionKey, aOptionValue))
 QN_FAILING(bool, SaveDocTextProperties, (TQnDoc * aDoc, bool aInsert), (aDoc, aInsert))
+QN_FAILING(bool, SaveDocContentFromStream, (qint64 aDocId, QIODevice & aStream), (aDocId, aStream))
 QN_FAILING(void, CommitTrans, (), ())
 #undef QN_FAILING
 

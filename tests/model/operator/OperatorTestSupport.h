@@ -143,6 +143,7 @@ public:
   bool SaveChildrenStructure(TQnDoc* aParentDoc, bool aRecursive) override;
   bool SaveProjectBoolOption(const QString& aOptionKey, bool aOptionValue) override;
   bool SaveDocTextProperties(TQnDoc* aDoc, bool aInsert) override;
+  bool SaveDocContentFromStream(qint64 aDocId, QIODevice& aStream) override;
   void CommitTrans() override;
 
 private:

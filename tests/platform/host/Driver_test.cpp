@@ -19,6 +19,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QMenu>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
@@ -125,6 +128,73 @@ TEST(HostDriver, DialogsAnsweredByNameWithAButtonOrAFunction) {
   driver.Ui().AnswerDialog("importDialog", [](QDialog* d) { d->done(7); });
   EXPECT_EQ(dialog.exec(), 7);
   EXPECT_TRUE(driver.Ui().Unanswered().isEmpty());
+}
+
+namespace {
+// A file dialog that, as the project dialogs do, refuses a path and stays
+// open (here: any path not ending in ".ok").
+class RefusingFileDialog : public QFileDialog {
+public:
+  RefusingFileDialog() {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setWindowTitle("Pick a file");
+  }
+  void accept() override {
+    if (selectedFiles().value(0).endsWith(".ok")) QFileDialog::accept();
+  }
+};
+}  // namespace
+
+TEST(HostDriver, AFileDialogThatRefusesItsAnswerIsRejectedAndUnanswered) {
+  host::HostDriver driver;
+  QTemporaryDir dir;
+  QStringList told;
+  driver.Ui().OnUnanswered = [&](const QString& title) { told << title; };
+  RefusingFileDialog dialog;
+  driver.Ui().AnswerFileDialog(dir.filePath("a.no"));
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);  // returns instead of waiting
+  EXPECT_EQ(told, QStringList{"Pick a file"});
+  ASSERT_EQ(driver.Ui().Unanswered().size(), 1);
+  EXPECT_EQ(driver.Ui().Unanswered()[0], "Pick a file (refused " + dir.filePath("a.no") + ")");
+  // A path it takes is no failure.
+  RefusingFileDialog next;
+  driver.Ui().AnswerFileDialog(qntest::WriteFile(dir.filePath("a.ok"), "x"));
+  EXPECT_EQ(next.exec(), QDialog::Accepted);
+  EXPECT_EQ(driver.Ui().Unanswered().size(), 1) << driver.Ui().Unanswered().join('\n').toStdString();
+}
+
+TEST(HostDriver, TheNextWindowOfANameIsPicturedAndClosedAsEscClosesIt) {
+  host::HostDriver driver;
+  QTemporaryDir dir;
+  driver.Ui().OnUnanswered = [](const QString& t) { ADD_FAILURE() << "unanswered " << t.toStdString(); };
+  QDialog other;
+  other.setObjectName("otherDialog");
+  driver.Ui().AnswerDialog("otherDialog", [](QDialog* d) { d->done(5); });
+  QDialog dialog;
+  dialog.setObjectName("pictured");
+  dialog.resize(200, 120);
+  driver.Ui().SnapshotNext("pictured", dir.filePath("d.png"));
+  EXPECT_EQ(other.exec(), 5);  // another name: answered as before, not pictured
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("d.png")));
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(QImage(dir.filePath("d.png")).size(), dialog.size());
+  // A popup menu too; and only once.
+  QMenu menu;
+  menu.setObjectName("pictured");
+  menu.addAction("First");
+  driver.Ui().SnapshotNext("pictured", dir.filePath("m.png"));
+  EXPECT_EQ(menu.exec(QPoint(10, 10)), nullptr);
+  EXPECT_FALSE(QImage(dir.filePath("m.png")).isNull());
+  QStringList shots;
+  for (const auto& s : driver.Ui().ShownItems())
+    if (s.kind == "snapshot") shots << s.text;
+  EXPECT_EQ(shots, (QStringList{QStringLiteral("pictured %1 200x120").arg(dir.filePath("d.png")),
+                                QStringLiteral("pictured %1 %2x%3")
+                                    .arg(dir.filePath("m.png"))
+                                    .arg(QImage(dir.filePath("m.png")).width())
+                                    .arg(QImage(dir.filePath("m.png")).height())}));
+  driver.Ui().AnswerDialog("pictured", [](QDialog* d) { d->done(3); });
+  EXPECT_EQ(dialog.exec(), 3);
 }
 
 TEST(HostDriver, ToastsAlertsBoxesClipboardAndLaunchesAreRecorded) {

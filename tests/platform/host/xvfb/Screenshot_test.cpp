@@ -14,9 +14,7 @@
 namespace {
 
 TEST(HostScreenshot, TheFrameUnderXvfbShowsTheAddinsPaneAndTab) {
-  QDir().mkpath(QN_ARTIFACTS);
-  const QString png = QStringLiteral(QN_ARTIFACTS "/host-screenshot.png");
-  QFile::remove(png);
+  const QString png = xvfbtest::FreshPicture(QStringLiteral(QN_ARTIFACTS "/host-screenshot.png"));
   QTemporaryDir root;
   const QString script = root.filePath("shot.qnscript");
   qntest::WriteFile(script, QStringLiteral("regsvr '%1'\n"
@@ -30,9 +28,8 @@ TEST(HostScreenshot, TheFrameUnderXvfbShowsTheAddinsPaneAndTab) {
                                 .arg(QStringLiteral(QN_TEST_ADDIN), png)
                                 .toUtf8());
   const xvfbtest::TScriptRun run = xvfbtest::RunHostScript(QStringLiteral(QN_WORDHOST), root.path(), script);
-  ASSERT_TRUE(run.ran) << run.errors.toStdString();
+  ASSERT_TRUE(xvfbtest::RanCleanly(run));
   const std::string transcript = run.transcript.toStdString();
-  ASSERT_EQ(run.exitCode, 0) << transcript << run.errors.toStdString();
 
   // The add-in's page is in the ribbon's tab widget.
   EXPECT_TRUE(run.transcript.contains("ribbon page QnTestTab \"&Test\"")) << transcript;

@@ -1,5 +1,8 @@
 #include "XvfbHostRun.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -88,6 +91,20 @@ TFrameShot ReadFrameShot(const QString& aPng, const QString& aTranscript) {
   const QPoint inside = shot.editor.center() + QPoint(shot.editor.width() / 4, shot.editor.height() / 4);
   shot.leftSample = SampleDiffering(shot.image, shot.left, shot.image.pixel(inside));
   return shot;
+}
+
+::testing::AssertionResult RanCleanly(const TScriptRun& aRun) {
+  const std::string said = (aRun.transcript + aRun.errors).toStdString();
+  if (!aRun.ran) return ::testing::AssertionFailure() << "the run did not end in time (or xvfb-run is missing)\n" << said;
+  if (aRun.exitCode != 0) return ::testing::AssertionFailure() << "exit code " << aRun.exitCode << "\n" << said;
+  if (aRun.transcript.contains(QStringLiteral("error"))) return ::testing::AssertionFailure() << "an error\n" << said;
+  return ::testing::AssertionSuccess();
+}
+
+QString FreshPicture(const QString& aPath) {
+  QDir().mkpath(QFileInfo(aPath).absolutePath());
+  QFile::remove(aPath);
+  return aPath;
 }
 
 }  // namespace xvfbtest

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace xvfbtest {
 
 struct TScriptRun {
@@ -20,6 +22,11 @@ struct TScriptRun {
 // The script file run by the host program; QT_QPA_PLATFORM is xcb and
 // QN_PLATFORM_ROOT the given root.
 TScriptRun RunHostScript(const QString& aWordHost, const QString& aRoot, const QString& aScript);
+// The run ended in time with exit code 0 and no "error" in its transcript;
+// otherwise why not, with the transcript and standard error.
+::testing::AssertionResult RanCleanly(const TScriptRun& aRun);
+// A picture's path made ready: its folder made, an earlier picture removed.
+QString FreshPicture(const QString& aPath);
 
 // A rectangle the transcript's print-layout gives ("region left", "editor");
 // invalid when it is not there.
