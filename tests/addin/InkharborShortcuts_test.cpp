@@ -3,6 +3,10 @@
 #include "InkharborTestSupport.h"
 
 #include "KeyboardShortcut.h"
+#include "QnTestSupport.h"
+#include "WindowMessages.h"
+
+#include <QWidget>
 
 using namespace addintest;
 
@@ -109,4 +113,44 @@ TEST_F(InkharborShortcutsTest, TheToggleKeysActAsTheRibbonsToggles) {
   Press(QStringLiteral("Ctrl+Alt+F11"));
   EXPECT_EQ(metaData->GetRegionState(), addin::RegionState::Normal);
   EXPECT_TRUE(metaData->Visible());
+}
+
+namespace {
+// A form's widget that keeps the window messages it receives.
+class TMessageWidget : public QWidget, public addin::WindowMessageTarget {
+public:
+  QList<uint32_t> Got;
+  bool WindowMessage(uint32_t aMsg, intptr_t, const addin::MessageArg&) override {
+    Got << aMsg;
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(InkharborShortcutsTest, PageKeysPostTheNextAndPreviousRowMessagesOnlyWithAnOpenProject) {
+  struct TCase {
+    const char* keys;
+    bool withProject;
+    QList<uint32_t> got;
+  };
+  for (const TCase& c : {TCase{"Ctrl+Shift+PgDn", true, {1026}}, TCase{"Ctrl+Shift+PgUp", true, {1027}},
+                         TCase{"Ctrl+Shift+PgDn", false, {}}}) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(Connect(), com::S_OK);
+    TFakePrjMgrPane* pane = ActiveProjectWindow();
+    auto* form = static_cast<TFakePrjMgrForm*>(pane->Form);
+    TMessageWidget widget;
+    form->Widget = &widget;
+    if (!c.withProject) form->Project = nullptr;
+    Press(QString::fromLatin1(c.keys));
+    EXPECT_TRUE(widget.Got.isEmpty());  // posted, not sent
+    if (!c.got.isEmpty()) {
+      ASSERT_TRUE(qntest::WaitUntil([&] { return !widget.Got.isEmpty(); }));
+    }
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(widget.Got, c.got);
+    doc->Close();
+    Disconnect();
+    Release();
+  }
 }

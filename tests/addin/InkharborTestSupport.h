@@ -30,8 +30,9 @@ class TFakePrjMgrForm : public IPrjMgrForm {
 public:
   TQnProject* Project = nullptr;
   int TreeFocused = 0, Saved = 0;
+  QWidget* Widget = nullptr;
   TQnProject* GetProject() override { return Project; }
-  QWidget* AsWidget() override { return nullptr; }
+  QWidget* AsWidget() override { return Widget; }
   void ShowProjectBackupForm(QWidget*, bool, const QString&) override {}
   void SetSearchBoxText(const QString&, bool, bool) override {}
   void FocusSearchBox() override {}
