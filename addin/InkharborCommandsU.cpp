@@ -1,18 +1,26 @@
 // TAddInModule's declarations (ribbon tab, command-bar menu, pane kinds),
-// the project commands they are bound to, the rule that keeps the pane
-// toggles in step with the active window's project, and the module's pane
-// lookups.
+// the commands they are bound to (the ribbon and the menu call the same
+// workers), the rule that keeps the pane toggles in step with the active
+// window's project, and the module's pane lookups.
 #include "Inkharbor_IMPL.h"
 
+#include "AboutFormU.h"
 #include "AdxPaneInstanceMgrU.h"
+#include "AppContextU.h"
+#include "AppUtilsU.h"
 #include "ImagesModuleU.h"
 #include "InkharborControlIdsU.h"
 #include "OpenPrjForm.h"
+#include "LocalizedConstU.h"
 #include "PrjMgrPaneIntfU.h"
+#include "ProjectMainWindowIntfU.h"
 #include "QnAppU.h"
 #include "TaskPane.h"
 #include "WordApi.h"
 #include "WordHelperU.h"
+#include "ZuNotificationWindowHelper.h"
+#include "ZuScaleUIForm.h"
+#include "ZuSysUtilsSystem.h"
 #include "crash/CrashReporter.h"
 
 #include <QIcon>
@@ -22,7 +30,17 @@ using namespace inkharbor;
 
 namespace {
 constexpr QLatin1String cImages24("lstCommon24");
+
+TVersionCheckDialog& VersionCheckDialog() {
+  static TVersionCheckDialog dialog;
+  return dialog;
 }
+int gVersionCheckDialogRunsWithoutDialog = 0;
+}  // namespace
+
+void inkharbor::SetVersionCheckDialog(TVersionCheckDialog aDialog) { VersionCheckDialog() = std::move(aDialog); }
+
+int inkharbor::VersionCheckDialogRunsWithoutDialog() { return gVersionCheckDialogRunsWithoutDialog; }
 
 void TAddInModule::declareRibbon() {
   addin::RibbonTab& tab = AddRibbonTab(ids::RibbonTab, QStringLiteral("Quillnest"));
@@ -33,19 +51,34 @@ void TAddInModule::declareRibbon() {
   projects.AddButton(ids::BtnNewProject, QStringLiteral("Create &New Project"), cImages24, 3).OnClick = [this] {
     CreateNewProject();
   };
-  projects.AddButton(ids::BtnCloseProject, QStringLiteral("&Close Project"), cImages24, 11);
+  projects.AddButton(ids::BtnCloseProject, QStringLiteral("&Close Project"), cImages24, 11).OnClick = [this] {
+    CloseCurrentProject();
+  };
   addin::Control& panes = tab.AddGroup(ids::GroupPanes, QStringLiteral("Panes"));
-  panes.AddButton(ids::BtnToggleLeftPane, QStringLiteral("Toggle &Left Pane"));
-  panes.AddButton(ids::BtnToggleRightPane, QStringLiteral("Toggle &Right Pane"));
+  panes.AddButton(ids::BtnToggleLeftPane, QStringLiteral("Toggle &Left Pane")).OnClick = [this] {
+    TogglePrjMgrPane();
+  };
+  panes.AddButton(ids::BtnToggleRightPane, QStringLiteral("Toggle &Right Pane")).OnClick = [this] {
+    ToggleCurrentMetaDataPane();
+  };
   addin::Control& help = tab.AddGroup(ids::GroupHelp, QString());
-  help.AddButton(ids::BtnOpenManual, QStringLiteral("Open the Manual"), cImages24, 5);
-  help.AddButton(ids::BtnAbout, QStringLiteral("&About..."), cImages24, 4);
-  help.AddButton(ids::BtnDebug, QStringLiteral("DEBUG")).SetVisible(false);
+  help.AddButton(ids::BtnOpenManual, QStringLiteral("Open the Manual"), cImages24, 5).OnClick = [this] {
+    OpenManual();
+  };
+  help.AddButton(ids::BtnAbout, QStringLiteral("&About..."), cImages24, 4).OnClick = [this] { ShowAbout(); };
+  addin::Control& debug = help.AddButton(ids::BtnDebug, QStringLiteral("DEBUG"));
+  debug.SetVisible(false);
+  debug.OnClick = [] {};
   addin::Control& more = tab.AddGroup(ids::GroupMore, QStringLiteral("More"));
   more.AddMenu(ids::MenuTools, QStringLiteral("Tools"))
-      .AddButton(ids::BtnCopySystemInfo, QStringLiteral("Copy &System Info"));
-  more.AddButton(ids::BtnScaleFontSize, QStringLiteral("Scale Font Size"), cImages24, 15).SetVisible(false);
-  more.AddButton(ids::BtnCheckForUpdates, QStringLiteral("Check for Updates"), cImages24, 21);
+      .AddButton(ids::BtnCopySystemInfo, QStringLiteral("Copy &System Info"))
+      .OnClick = [this] { CopySystemInfo(); };
+  addin::Control& scale = more.AddButton(ids::BtnScaleFontSize, QStringLiteral("Scale Font Size"), cImages24, 15);
+  scale.SetVisible(false);
+  scale.OnClick = [this] { ShowScaleUIForm(); };
+  more.AddButton(ids::BtnCheckForUpdates, QStringLiteral("Check for Updates"), cImages24, 21).OnClick = [this] {
+    CheckForUpdates();
+  };
 
   SetImageProvider([](const QString& aList, int aIndex) -> QIcon {
     if (aList != cImages24 || aIndex < 0 || !dmImages()) return {};
@@ -64,16 +97,23 @@ void TAddInModule::declareMenu() {
   popup.AddItem(ids::ItemOpenProject, QStringLiteral("&Open Project"), {}, false, temporary).OnClick = [this] {
     OpenProject();
   };
-  popup.AddItem(ids::ItemCloseProject, QStringLiteral("&Close Project"));
+  popup.AddItem(ids::ItemCloseProject, QStringLiteral("&Close Project")).OnClick = [this] { CloseCurrentProject(); };
   popup.AddItem(ids::ItemToggleLeftPane, QStringLiteral("Toggle &Left Pane"), QStringLiteral("Shift+F12"), groupLine,
-                temporary);
+                temporary)
+      .OnClick = [this] { TogglePrjMgrPane(); };
   popup.AddItem(ids::ItemToggleRightPane, QStringLiteral("Toggle &Right Pane"), QStringLiteral("Shift+F11"), false,
-                temporary);
-  popup.AddItem(ids::ItemOpenManual, QStringLiteral("Open the Manual"), {}, groupLine);
-  popup.AddItem(ids::ItemAbout, QStringLiteral("&About Quillnest"));
+                temporary)
+      .OnClick = [this] { ToggleCurrentMetaDataPane(); };
+  popup.AddItem(ids::ItemOpenManual, QStringLiteral("Open the Manual"), {}, groupLine).OnClick = [this] {
+    OpenManual();
+  };
+  popup.AddItem(ids::ItemAbout, QStringLiteral("&About Quillnest")).OnClick = [this] { ShowAbout(); };
   popup.AddMenu(ids::ItemTools, QStringLiteral("Tools"))
-      .AddItem(ids::ItemCopySystemInfo, QStringLiteral("&Copy System Info"));
-  popup.AddItem(ids::ItemCheckForUpdates, QStringLiteral("Check for Updates"));
+      .AddItem(ids::ItemCopySystemInfo, QStringLiteral("&Copy System Info"))
+      .OnClick = [this] { CopySystemInfo(); };
+  popup.AddItem(ids::ItemCheckForUpdates, QStringLiteral("Check for Updates")).OnClick = [this] {
+    CheckForUpdates();
+  };
 }
 
 void TAddInModule::declarePanes() {
@@ -119,6 +159,71 @@ void TAddInModule::OpenProject() {
 }
 
 void TAddInModule::CreateNewProject() { QnApp()->TryCreateNewProject(GetPrjMgrPane(nullptr)); }
+
+void TAddInModule::CloseCurrentProject() {
+  const word::DocumentPtr doc = ActiveDocument();
+  auto* pane = dynamic_cast<IPrjMgrPane*>(GetPrjMgrPane(doc));
+  if (!pane || !pane->HasOpenProject()) {
+    QnApp()->ShowInfoAlert(GetLocalizedConst(QStringLiteral("sCurrentWindowHasNoQnPrj")));
+    return;
+  }
+  if (auto* tabs = dynamic_cast<ITabsPane*>(GetTabsPane(doc))) pane->CloseProject(tabs->GetTabsForm());
+}
+
+bool TAddInModule::hideIfActive(addin::TaskPane* aPane) {
+  if (!aPane->Active()) return false;
+  aPane->SetRegionState(addin::RegionState::Hidden);
+  return true;
+}
+
+void TAddInModule::TogglePrjMgrPane() {
+  addin::TaskPane* pane = GetPrjMgrPane(nullptr);
+  auto* prjMgr = dynamic_cast<IPrjMgrPane*>(pane);
+  IPrjMgrForm* form = prjMgr ? prjMgr->GetPrjMgrForm() : nullptr;
+  if (!form || hideIfActive(pane)) return;
+  TAppUtils::EnsureTaskPaneVisibleAndActivated(pane);
+  form->FocusPrjMgrTreeView();
+}
+
+void TAddInModule::ToggleCurrentMetaDataPane() {
+  addin::TaskPane* pane = GetMetaDataPane(ActiveDocument());
+  // Activated even when it shows already: a pane restored only from a
+  // hidden or minimized region would never become the active pane, and the
+  // next toggle could not hide it.
+  if (pane && !hideIfActive(pane)) pane->Activate();
+}
+
+void TAddInModule::OpenManual() { OpenProjectFile(QnApp()->GetUserManualFileName()); }
+
+void TAddInModule::ShowAbout() { ShowAboutDialog(); }
+
+void TAddInModule::CopySystemInfo() {
+  const QString crlf = QStringLiteral("\r\n");
+  qn::CopyTextToClipboard(QStringLiteral("Quillnest: ") + QnApp()->GetAppVerString() + crlf + QStringLiteral("Word: ") +
+                          TMSWordHelper::GetWordAppInfo() + crlf + GetSystemInfoText());
+  ShowNotification(GetLocalizedConst(QStringLiteral("lngSysInfoCopiedToClipboard")), ntSuccess, 5000);
+}
+
+void TAddInModule::ShowScaleUIForm() {
+  TAppContext* context = GetAppContext();
+  ShowScaleUIDialog(context->UIScaleHelper(), context->EventBus(), GetPrjMgrPane(nullptr), false);
+}
+
+void TAddInModule::CheckForUpdates() {
+  const TVersionCheckDialog dialog = VersionCheckDialog();
+  if (!dialog) {
+    ++gVersionCheckDialogRunsWithoutDialog;
+    return;
+  }
+  const bool keepOnTop = true;
+  dialog(QnApp()->GetAppVerString(), GetPrjMgrPane(nullptr), keepOnTop);
+}
+
+IPrjMgrForm* TAddInModule::openProjectForm() {
+  auto* pane = dynamic_cast<IPrjMgrPane*>(GetPrjMgrPane(nullptr));
+  IPrjMgrForm* form = pane ? pane->GetPrjMgrForm() : nullptr;
+  return form && form->GetProject() ? form : nullptr;
+}
 
 TQnProject* TAddInModule::CurrentProject() {
   auto* pane = dynamic_cast<IPrjMgrPane*>(GetPrjMgrPane(nullptr));

@@ -65,6 +65,7 @@ TAddInModule::TAddInModule() : TQnIgnoringProjectObserver(QStringLiteral("TAddIn
   declareRibbon();
   declareMenu();
   declarePanes();
+  declareShortcuts();
   declareWordEvents();
   FProjectObserver = std::make_shared<TQnProjectObserverRef>(this, QStringLiteral("TAddInModule"));
 }

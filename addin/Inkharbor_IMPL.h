@@ -33,6 +33,7 @@ class TdmMenuOwnerDraw;
 class TDLLCheckSynchronizeExecutor;
 class TQnProject;
 class TQnProjectObserverRef;
+class IPrjMgrForm;
 
 namespace com {
 struct Guid;
@@ -74,6 +75,15 @@ void SetBackgroundVersionCheck(std::function<void(const TVersionCheckRequest&)> 
 // The runs made while no check was installed.
 int VersionCheckRunsWithoutCheck();
 
+// The version check's dialog in the foreground (Check for Updates): the
+// library's own version ("%d.%d.%d.%d"), the parent form (the active
+// document's project manager pane) and whether it is kept on top. The
+// version check installs it (empty: none); until then a click only counts.
+using TVersionCheckDialog = std::function<void(const QString& aVersion, QWidget* aParent, bool aKeepOnTop)>;
+void SetVersionCheckDialog(TVersionCheckDialog aDialog);
+// The clicks made while no dialog was installed.
+int VersionCheckDialogRunsWithoutDialog();
+
 // The pane-state reader: the stored state of a pane position (0 left, 1
 // right, 2 top, 3 bottom) as a byte; 0 when the key does not exist, 255
 // when the value cannot be read. Read only.
@@ -104,6 +114,36 @@ public:
   // Create New Project: the application object's dialog and creation, over
   // the same pane.
   void CreateNewProject();
+  // Close Project: the active document's project closes with its window's
+  // tab strip; without a project there the user is told so, and a project
+  // window whose tabs pane was not made yet is left alone.
+  void CloseCurrentProject();
+  // The active document's project manager pane: hidden when it is the
+  // active pane, else shown, activated and its outline focused.
+  void TogglePrjMgrPane();
+  // The active document's metadata pane: hidden when active, else shown and
+  // activated.
+  void ToggleCurrentMetaDataPane();
+  // Brings the three panes of the active document to view or hides them
+  // together (Ctrl+Shift+Alt+F12).
+  void ShowOrHideAllPanes();
+  // The user's copy of the manual, opened as a project.
+  void OpenManual();
+  void ShowAbout();
+  // The product's, Word's and the system's description on the clipboard,
+  // then a success toast.
+  void CopySystemInfo();
+  void ShowScaleUIForm();
+  // The version check's dialog (SetVersionCheckDialog).
+  void CheckForUpdates();
+  // The start page tab of the active document's tab strip.
+  void ShowStartPageTab();
+  // With an open project in the active document's project manager form:
+  // its outline selects the next or previous row (posted to the form), or
+  // its Save Project runs.
+  void SelectNextDocument();
+  void SelectPrevDocument();
+  void SaveCurrentProject();
 
   // ------------------------------------------------------------ pane lookups
   // The document's pane of that kind: the registry's, else the framework's
@@ -178,6 +218,12 @@ private:
   void declareRibbon();
   void declareMenu();
   void declarePanes();
+  void declareShortcuts();
+  // The active document's project manager form when it has an open
+  // project, else nil.
+  IPrjMgrForm* openProjectForm();
+  // Hides the pane when it is the active pane; true when it did.
+  static bool hideIfActive(addin::TaskPane* aPane);
   addin::TaskPane* lookupPane(int aKind, const word::DocumentPtr& aDoc);
   // Shows the kind's pane of the active document (made when missing).
   void showPaneKind(int aKind);

@@ -59,14 +59,13 @@ void RegisterUnowned(TQnProject* aPrj, IQnProjectObserver* aObserver) {
   throw Exception(GetLocalizedConstFmt(QStringLiteral("sErrOpenPrjFile"), {aPrjFile, aWhy}));
 }
 
-QAction* AddMenuItem(QMenu* aMenu, QWidget* aShortcutOwner, const QString& aTextName, const QKeySequence& aShortcut,
-                     int aImage) {
+// The keys are shown in the menu only: the add-in module binds them for the
+// whole Word window (its shortcuts run these commands). Bound here as well,
+// a key pressed inside the form would match twice, and Qt runs neither.
+QAction* AddMenuItem(QMenu* aMenu, const QString& aTextName, const QKeySequence& aShortcut, int aImage) {
   QAction* a = aMenu->addAction(GetLocalizedConst(aTextName));
-  if (!aShortcut.isEmpty()) {
-    a->setShortcut(aShortcut);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    aShortcutOwner->addAction(a);
-  }
+  a->setShortcut(aShortcut);
+  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   if (aImage >= 0)
     if (TdmImages* images = dmImages()) a->setIcon(images->lstCommon.Icon(aImage));
   return a;
@@ -175,22 +174,22 @@ void TfrmPrjMgr::CreateProjectMenu() {
   pmProject->setObjectName(QStringLiteral("pmProject"));
   dmMenuOwnerDraw().SetupOwnerDraw(pmProject);
   // In the menu's order; the other commands take their places between these.
-  actAddNewTab = AddMenuItem(pmProject, this, QStringLiteral("sMenuAddNewTab"), QKeySequence(QStringLiteral("Shift+Ctrl+T")), 54);
+  actAddNewTab = AddMenuItem(pmProject, QStringLiteral("sMenuAddNewTab"), QKeySequence(QStringLiteral("Shift+Ctrl+T")), 54);
   actAddNewTab->setToolTip(GetLocalizedConst(QStringLiteral("hintMenuAddNewTab")));
   connect(actAddNewTab, &QAction::triggered, this, [this] {
     if (MainWin()) MainWin()->ShowStartPageTab();
   });
   pmProject->addSeparator();
-  actToggleDocPropsPane = AddMenuItem(pmProject, this, QStringLiteral("sMenuToggleDocPropsPane"),
+  actToggleDocPropsPane = AddMenuItem(pmProject, QStringLiteral("sMenuToggleDocPropsPane"),
                                       QKeySequence(QStringLiteral("Ctrl+Alt+F11")), -1);
   connect(actToggleDocPropsPane, &QAction::triggered, this, [this] {
     if (MainWin()) MainWin()->EnsureDocMetaDataPaneVisible();
   });
   pmProject->addSeparator();
-  actSaveProject = AddMenuItem(pmProject, this, QStringLiteral("sMenuSaveProject"),
+  actSaveProject = AddMenuItem(pmProject, QStringLiteral("sMenuSaveProject"),
                                QKeySequence(QStringLiteral("Shift+Ctrl+Alt+S")), 18);
   connect(actSaveProject, &QAction::triggered, this, &TfrmPrjMgr::SaveProjectCommand);
-  actCloseProject = AddMenuItem(pmProject, this, QStringLiteral("sMenuCloseProject"), {}, -1);
+  actCloseProject = AddMenuItem(pmProject, QStringLiteral("sMenuCloseProject"), {}, -1);
   connect(actCloseProject, &QAction::triggered, this, &TfrmPrjMgr::CloseProjectCommand);
   connect(pmProject, &QMenu::aboutToShow, this, &TfrmPrjMgr::UpdateProjectMenu);
   btnMenu->setMenu(pmProject);

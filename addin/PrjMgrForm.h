@@ -96,6 +96,7 @@ public:
   void FocusSearchBox() override {}
   QString GetSearchString() override { return {}; }
   void FocusPrjMgrTreeView() override;
+  void SaveProject() override { actSaveProject->trigger(); }
   void HandlePaneEnter() override {}
   void HandlePaneExit() override;
 

@@ -29,6 +29,8 @@ public:
   virtual QString GetSearchString() = 0;
   // The outline tree gets the focus.
   virtual void FocusPrjMgrTreeView() = 0;
+  // Runs the form's Save Project (nothing while it is disabled).
+  virtual void SaveProject() = 0;
   // The pane was entered or left.
   virtual void HandlePaneEnter() = 0;
   virtual void HandlePaneExit() = 0;

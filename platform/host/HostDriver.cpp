@@ -362,6 +362,11 @@ Reach HostDriver::clickControl(addin::Control* c) {
   focusFrame(f);
   if (QTabWidget* ribbon = f->Ribbon()) {
     QWidget* w = drawnControl(c, f);
+    // An item of a menu on the ribbon: the menu's button is clicked and the
+    // item chosen from the menu it drops down.
+    auto* menu = qobject_cast<addin::Control*>(c->parent());
+    const bool inMenu = !w && menu && menu->kind() == addin::Control::Kind::Menu;
+    if (inMenu) w = drawnControl(menu, f);
     if (!w) return Reach::Hidden;
     // A tab is clicked on its name in the tab bar: its page comes up.
     if (c->kind() == addin::Control::Kind::Tab) {
@@ -374,6 +379,7 @@ Reach HostDriver::clickControl(addin::Control* c) {
     for (int i = 0; i < ribbon->count(); ++i)
       if (ribbon->widget(i)->isAncestorOf(w)) ribbon->setCurrentIndex(i);
     ProcessEvents();
+    if (inMenu) return chooseFromMenu(w, QStringList{c->Caption()}) ? Reach::Done : Reach::Disabled;
     return clickWidget(w);
   }
   if (QMenuBar* menus = f->Menus()) {

@@ -121,7 +121,8 @@ public:
   void ToggleBold(const word::DocumentPtr& doc);
   QString EditorText(const word::DocumentPtr& doc) const;
 
-  // ---- the add-ins' controls: an id or a caption path ("Quillnest/Panes/Toggle &Left Pane")
+  // ---- the add-ins' controls: an id or a caption path ("Quillnest/Panes/Toggle &Left Pane");
+  // an item of a menu on the ribbon is clicked through its menu's button
   ControlState Control(const QString& idOrCaptionPath) const;
   bool Click(const QString& idOrCaptionPath);  // false when there is nothing drawn to click
   // What a user can click, by path: an add-in's control (an id or caption
@@ -188,6 +189,9 @@ private:
   addin::Control* findControl(const QString& idOrCaptionPath) const;
   Reach clickControl(addin::Control* control);
   Reach clickWidget(QWidget* widget);
+  // Clicks the button and chooses the item reached by the captions from the
+  // menu it drops down; false when an item was missing or disabled.
+  bool chooseFromMenu(QWidget* button, const QStringList& captions);
   QWidget* drawnControl(addin::Control* control, FrameWindow* frame) const;
   FrameWindow* activeFrame() const;
   bool focusFrame(FrameWindow* frame);

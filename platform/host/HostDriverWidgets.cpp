@@ -181,6 +181,10 @@ bool HostDriver::ChooseMenuItem(const word::DocumentPtr& doc, const QString& but
   auto* button = qobject_cast<QAbstractButton*>(FindWidget(doc, buttonPath));
   if (!button || captions.isEmpty() || !button->isVisible() || !button->isEnabled()) return false;
   focusFrame(Frame(doc));
+  return chooseFromMenu(button, captions);
+}
+
+bool HostDriver::chooseFromMenu(QWidget* button, const QStringList& captions) {
   MenuChooser chooser(captions);
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
   ProcessEvents();

@@ -37,6 +37,7 @@ void InkharborTest::TearDown() {
   FreeQnApp();
   inkharbor::SetRegistering(false);
   inkharbor::SetSqliteBinder({});
+  inkharbor::SetVersionCheckDialog({});
   SetMsgBoxPresenter(FPrevBoxes);
   qn::SetLauncher(FPrevLauncher);
   qn::SetExecutionStateService(FPrevExec);

@@ -29,13 +29,16 @@ namespace addintest {
 class TFakePrjMgrForm : public IPrjMgrForm {
 public:
   TQnProject* Project = nullptr;
+  int TreeFocused = 0, Saved = 0;
+  QWidget* Widget = nullptr;
   TQnProject* GetProject() override { return Project; }
-  QWidget* AsWidget() override { return nullptr; }
+  QWidget* AsWidget() override { return Widget; }
   void ShowProjectBackupForm(QWidget*, bool, const QString&) override {}
   void SetSearchBoxText(const QString&, bool, bool) override {}
   void FocusSearchBox() override {}
   QString GetSearchString() override { return {}; }
-  void FocusPrjMgrTreeView() override {}
+  void FocusPrjMgrTreeView() override { ++TreeFocused; }
+  void SaveProject() override { ++Saved; }
   void HandlePaneEnter() override {}
   void HandlePaneExit() override {}
 };
@@ -48,7 +51,11 @@ public:
   bool GetIsInFrontWindow() override { return false; }
   void ShowWelcomeForm(bool, bool) override {}
   void SetPaneTitle(const QString& aTitle) override { SetCaption(aTitle); }
-  bool CloseProject(ITabStripForm*) override { return false; }
+  int Closes = 0;
+  bool CloseProject(ITabStripForm*) override {
+    ++Closes;
+    return false;
+  }
   bool HasOpenProject() override { return Form && Form->GetProject(); }
 };
 

@@ -32,6 +32,7 @@ public:
   void FocusSearchBox() override { Log << QStringLiteral("form FocusSearchBox"); }
   QString GetSearchString() override { return QStringLiteral("needle"); }
   void FocusPrjMgrTreeView() override { Log << QStringLiteral("form FocusPrjMgrTreeView"); }
+  void SaveProject() override { Log << QStringLiteral("form SaveProject"); }
   void HandlePaneEnter() override { Log << QStringLiteral("form HandlePaneEnter"); }
   void HandlePaneExit() override { Log << QStringLiteral("form HandlePaneExit"); }
 };

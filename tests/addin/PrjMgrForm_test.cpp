@@ -316,6 +316,16 @@ TEST_F(PrjMgrFormTest, TheProjectMenuHasItsItemsInOrderWithTheirShortcuts) {
   EXPECT_EQ(form->btnMenu->toolTip(), "Project-level commands.");
 }
 
+// The menu's keys are the add-in module's, bound for the whole Word window:
+// the form binding them as well made a key pressed inside it match twice,
+// and Qt ran neither command.
+TEST_F(PrjMgrFormTest, TheMenusKeysAreLeftToTheAddinModule) {
+  for (QAction* a : {form->actAddNewTab, form->actToggleDocPropsPane, form->actSaveProject}) {
+    EXPECT_FALSE(a->shortcut().isEmpty()) << a->text().toStdString();
+    EXPECT_FALSE(form->actions().contains(a)) << a->text().toStdString();
+  }
+}
+
 // A pane that records the close request it receives (a task pane is
 // already a message target).
 class TClosingPane : public TRecordingPrjMgrPane {

@@ -22,14 +22,18 @@
 #include "ZuLogger.h"
 #include "process/ExecutionState.h"
 #include "registry/Registry.h"
+#include "shell/SpecialFolders.h"
 #include "shell/NamedMutex.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTabWidget>
@@ -302,6 +306,101 @@ protected:
     EXPECT_TRUE(said);
   }
 
+  // ---------------------------------------------------------------- panes, keys and the other commands
+  // The panes hidden and brought back by their keys and the ribbon, the
+  // outline moved and the project saved by keys, and the commands of the
+  // ribbon's help group and "More" menu.
+  void PanesKeysAndCommandsCheckpoint() {
+    const auto region = [&](const QString& kind) { return driver->Pane(working, kind).region; };
+    const auto outlineFocused = [&] {
+      QWidget* outline = driver->FindWidget(working, kOutline);
+      QWidget* focus = QApplication::focusWidget();
+      return outline && focus && (focus == outline || outline->isAncestorOf(focus));
+    };
+    // The outline focused by a click on a row: the project manager pane is
+    // the active pane, and Ctrl+Alt+F12 hides it; pressed again it shows it
+    // with the outline focused.
+    ASSERT_TRUE(driver->SelectItem(working, kOutline, {"Research Folder"}));
+    ASSERT_TRUE(driver->WaitUntil(outlineFocused));
+    ASSERT_TRUE(driver->PressShortcut("Ctrl+Alt+F12"));
+    ASSERT_TRUE(driver->WaitUntil([&] { return region(kPrjMgrPane) == addin::RegionState::Hidden; })) << PaneReport();
+    EXPECT_FALSE(driver->Pane(working, kPrjMgrPane).visible);
+    ASSERT_TRUE(driver->PressShortcut("Ctrl+Alt+F12"));
+    ASSERT_TRUE(driver->WaitUntil([&] { return driver->Pane(working, kPrjMgrPane).visible && outlineFocused(); }))
+        << PaneReport();
+    EXPECT_EQ(region(kPrjMgrPane), addin::RegionState::Normal);
+    // With the outline focused, Ctrl+Shift+PgDn selects its next row and
+    // Ctrl+Shift+Alt+S saves the project with it (the key pressed inside the
+    // project manager form is the module's alone); Ctrl+Shift+PgUp and a
+    // save go back.
+    const auto* outline = qobject_cast<QAbstractItemView*>(driver->FindWidget(working, kOutline));
+    ASSERT_NE(outline, nullptr);
+    const auto saidSaved = [&] {
+      int n = 0;
+      for (const auto& shown : driver->Ui().ShownItems())
+        if (shown.kind == "alert-info" && shown.text.contains("project has been saved to disk.")) ++n;
+      return n;
+    };
+    struct TStep {
+      const char* keys;
+      QString row;
+      TQnDocType type;
+    };
+    for (const TStep& step : {TStep{"Ctrl+Shift+PgDn", "Notes Folder", TQnDocType::dtNotesFolder},
+                              TStep{"Ctrl+Shift+PgUp", "Research Folder", TQnDocType::dtResearchFolder}}) {
+      SCOPED_TRACE(step.keys);
+      ASSERT_TRUE(driver->PressShortcut(step.keys));
+      ASSERT_TRUE(driver->WaitUntil([&] { return outline->currentIndex().data().toString() == step.row; }))
+          << outline->currentIndex().data().toString().toStdString();
+      EXPECT_TRUE(outlineFocused());
+      const int said = saidSaved();
+      ASSERT_TRUE(driver->PressShortcut("Ctrl+Shift+Alt+S"));
+      ASSERT_TRUE(driver->WaitUntil([&] { return saidSaved() == said + 1; }));
+      EXPECT_EQ(QueryText(projectFile, "SELECT LastSelectedDoc FROM Project"),
+                QueryText(projectFile, QStringLiteral("SELECT DocId FROM Docs WHERE DocType = %1").arg(int(step.type))));
+    }
+    // Ctrl+Alt+F11 brings the metadata pane forward; "Toggle Right Pane" on
+    // the ribbon hides it then.
+    ASSERT_TRUE(driver->PressShortcut("Ctrl+Alt+F11"));
+    ASSERT_TRUE(driver->WaitUntil([&] { return driver->Pane(working, kMetaDataPane).active; })) << PaneReport();
+    ASSERT_TRUE(driver->Click(kToggleRight));
+    ASSERT_TRUE(driver->WaitUntil([&] { return region(kMetaDataPane) == addin::RegionState::Hidden; })) << PaneReport();
+    EXPECT_FALSE(driver->Pane(working, kMetaDataPane).visible);
+    // Ctrl+Shift+Alt+F12 with the project manager pane showing hides all
+    // three; pressed again it shows all three.
+    ASSERT_TRUE(driver->PressShortcut("Ctrl+Shift+Alt+F12"));
+    for (const QString& kind : {kPrjMgrPane, kMetaDataPane, kTabsPane})
+      EXPECT_TRUE(driver->WaitUntil([&] { return region(kind) == addin::RegionState::Hidden; })) << kind.toStdString();
+    ASSERT_TRUE(driver->PressShortcut("Ctrl+Shift+Alt+F12"));
+    for (const QString& kind : {kPrjMgrPane, kMetaDataPane, kTabsPane})
+      EXPECT_TRUE(driver->WaitUntil([&] { return region(kind) == addin::RegionState::Normal; })) << kind.toStdString();
+    for (const QString& kind : {kPrjMgrPane, kMetaDataPane})
+      EXPECT_TRUE(driver->Pane(working, kind).visible) << kind.toStdString();
+
+    // Copy System Info from "More > Tools": three parts on the clipboard,
+    // and the toast that says so.
+    ASSERT_TRUE(driver->Click("Quillnest/More/Tools/Copy System Info"));
+    ASSERT_FALSE(driver->Ui().ClipboardTexts().isEmpty());
+    const QStringList lines = driver->Ui().ClipboardTexts().last().split("\r\n");
+    ASSERT_GE(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], "Quillnest: 0.1.0.0");
+    EXPECT_TRUE(lines[1].startsWith("Word: ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("OS: ")) << lines[2].toStdString();
+    bool toast = false;
+    for (const auto& shown : driver->Ui().ShownItems())
+      if (shown.kind == "toast" && shown.text == "System and Word info copied to the clipboard") toast = true;
+    EXPECT_TRUE(toast);
+    // About shows the About dialog.
+    bool about = false;
+    driver->Ui().AnswerDialog("frmAbout", [&](QDialog* dialog) {
+      about = true;
+      dialog->reject();
+    });
+    ASSERT_TRUE(driver->Click("Quillnest//About..."));
+    EXPECT_TRUE(about);
+    EXPECT_TRUE(driver->Ui().Unanswered().isEmpty()) << driver->Ui().Unanswered().join('\n').toStdString();
+  }
+
   // ---------------------------------------------------------------- Save As refused
   void SaveAsRefusedCheckpoint() {
     const QByteArray before = qntest::ReadFile(workingDocFile);
@@ -373,10 +472,46 @@ protected:
     EXPECT_EQ(outline->currentIndex().data().toString(), "Research Folder");
     EXPECT_TRUE(driver->Ui().Unanswered().isEmpty()) << driver->Ui().Unanswered().join('\n').toStdString();
 
-    EXPECT_FALSE(driver->UserClose(working));
-    ASSERT_TRUE(driver->WaitUntil([&] { return working->IsClosed() && !driver->Frame(working); }));
+    // Close Project on the ribbon closes it: its window goes, and its one
+    // recent-projects row is written again.
     const QString userOptions = QDir(GetAppDataFolder()).filePath("user_options.qnfile");
+    const QString lastClosedSql = QStringLiteral("SELECT LastClosed FROM Projects WHERE FileName = ?");
+    const double closedBefore = QueryText(userOptions, lastClosedSql, {projectFile}).toDouble();
+    ASSERT_TRUE(driver->Click("Quillnest/Projects/Close Project"));
+    ASSERT_TRUE(driver->WaitUntil([&] { return working->IsClosed() && !driver->Frame(working); })) << PaneReport();
     EXPECT_EQ(QueryText(userOptions, "SELECT count(*) FROM Projects"), "1");
+    EXPECT_GT(QueryText(userOptions, lastClosedSql, {projectFile}).toDouble(), closedBefore);
+    // In a window without a project it says so.
+    const word::DocumentPtr plain = driver->FindDocument("Document1");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(driver->Activate(plain));
+    ASSERT_TRUE(driver->Click("Quillnest/Projects/Close Project"));
+    bool said = false;
+    for (const auto& shown : driver->Ui().ShownItems())
+      if (shown.kind == "alert-info" && shown.text.contains("Current window has no Quillnest project open")) said = true;
+    EXPECT_TRUE(said);
+  }
+
+  // ---------------------------------------------------------------- the manual
+  // The shipped manual is a project: Open the Manual opens the user's copy
+  // in a window of its own with the project manager pane; closing that
+  // window closes the manual.
+  void OpenManualCheckpoint() {
+    const QString shippedFolder = QDir(qn::SpecialFolderPath(qn::CSIDL_COMMON_APPDATA)).filePath("Quillnest");
+    const e2etest::TE2eProject shipped = e2etest::MakeProjectWithWorkingDocument(shippedFolder, "Quillnest Manual");
+    ASSERT_FALSE(shipped.file.isEmpty());
+    const QString manualDoc =
+        QDir(qn::SpecialFolderPath(qn::CSIDL_PERSONAL)).filePath("Quillnest Manual_QNTempWorking.docx");
+    ASSERT_TRUE(driver->Click("Quillnest//Open the Manual"));
+    word::DocumentPtr manual;
+    ASSERT_TRUE(driver->WaitUntil([&] { return (manual = driver->FindDocument(manualDoc)) != nullptr; }));
+    ASSERT_TRUE(driver->WaitUntil([&] {
+      return driver->Pane(manual, kPrjMgrPane).visible && driver->FindWidget(manual, kOutline) != nullptr;
+    }));
+    EXPECT_NE(driver->Frame(manual), driver->Frame(driver->FindDocument("Document1")));
+    EXPECT_EQ(driver->Pane(manual, kPrjMgrPane).caption, "Quillnest Manual.qnprj");
+    EXPECT_FALSE(driver->UserClose(manual));
+    ASSERT_TRUE(driver->WaitUntil([&] { return manual->IsClosed() && !driver->Frame(manual); }));
   }
 
   // ---------------------------------------------------------------- quit
@@ -490,6 +625,8 @@ TEST_F(Workflow, FromStartToQuit) {
   if (HasFatalFailure()) return;
   SelectAndSaveCheckpoint();
   if (HasFatalFailure()) return;
+  PanesKeysAndCommandsCheckpoint();
+  if (HasFatalFailure()) return;
   // Editing a document in Word and storing it back come here, with the
   // Word editor tab; compiling and backing up after them.
   SaveAsRefusedCheckpoint();
@@ -498,7 +635,54 @@ TEST_F(Workflow, FromStartToQuit) {
   if (HasFatalFailure()) return;
   ReopenFromRecentCheckpoint();
   if (HasFatalFailure()) return;
+  OpenManualCheckpoint();
+  if (HasFatalFailure()) return;
   QuitCheckpoint();
+}
+
+// Word 2003: the add-in's menu is drawn after Word's Help menu; in a window
+// without a project its Close Project and Toggle Left Pane are greyed while
+// Toggle Right Pane is not, and a project created from the menu (its
+// working document a ".doc" there) enables all.
+TEST(Word2003Menu, TheProjectItemsWaitForAProjectCreatedFromTheMenu) {
+  host::HostDriver::Options o;
+  o.regsvrProgram = QStringLiteral(QN_REGSVR32);
+  o.wordVersion = QStringLiteral("11.0");
+  host::HostDriver driver(o);
+  driver.Ui().OnUnanswered = [](const QString& title) { ADD_FAILURE() << "a dialog nobody answered: " << title.toStdString(); };
+  const QString library = e2etest::CopyAddinLibraryInto(driver.Root(), QStringLiteral(QN_INKHARBOR64));
+  ASSERT_FALSE(library.isEmpty());
+  ASSERT_EQ(driver.RunRegsvr(library, false, true), 0);
+  ASSERT_TRUE(driver.Start());
+  const word::DocumentPtr plain = driver.ActiveDocument();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->Name(), "Document1");
+  host::FrameWindow* frame = driver.Frame(plain);
+  ASSERT_TRUE(frame && frame->Menus());
+  QStringList titles;
+  for (QAction* a : frame->Menus()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help", "&Quillnest"}));
+
+  const QStringList items = {"Quillnest/Close Project", "Quillnest/Toggle Left Pane", "Quillnest/Toggle Right Pane"};
+  for (const QString& item : items) {
+    const host::ControlState s = driver.Control(item);
+    EXPECT_TRUE(s.exists && s.drawn) << item.toStdString();
+    EXPECT_EQ(s.enabled, item == items[2]) << item.toStdString();
+  }
+
+  const QString folder = QDir(driver.Root()).filePath("projects/Menu");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  driver.Ui().AnswerFileDialog(folder + "/Menu.qnprj");
+  ASSERT_TRUE(driver.Click("Quillnest/Create New Project"));
+  word::DocumentPtr working;
+  ASSERT_TRUE(driver.WaitUntil([&] { return (working = driver.FindDocument(folder + "/Menu_QNTempWorking.doc")) != nullptr; }));
+  ASSERT_TRUE(driver.WaitUntil([&] { return driver.Pane(working, kPrjMgrPane).visible; }));
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    for (const QString& item : items)
+      if (!driver.Control(item).enabled) return false;
+    return true;
+  }));
+  ASSERT_TRUE(driver.Quit()) << driver.Host().QuitRefusal().toStdString();
 }
 
 // A script that answers the new project's save dialog with a folder that
