@@ -2,7 +2,6 @@
 
 #include "DocMetaDataPane.h"
 #include "Inkharbor_IMPL.h"
-#include "InterimTabsPane.h"
 #include "PaneClassRegistry.h"
 #include "PrjMgrPane.h"
 
@@ -10,6 +9,4 @@ void RegisterAddinPaneClasses(const void* aLibraryTag) {
   using addin::PaneClassRegistry;
   PaneClassRegistry::Register(inkharbor::kPrjMgrPaneClass, [] { return new TPanPrjMgr; }, aLibraryTag);
   PaneClassRegistry::Register(inkharbor::kMetaDataPaneClass, [] { return new TPanDocMetaData; }, aLibraryTag);
-  // Until the tab strip lands, its pane is the interim one.
-  PaneClassRegistry::Register(inkharbor::kTabsPaneClass, [] { return new TPanInterimTabs; }, aLibraryTag);
 }

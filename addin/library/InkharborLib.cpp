@@ -25,6 +25,7 @@
 #include "RegistrationTool.h"
 #include "SysUtilsU.h"
 #include "TabKindsU.h"
+#include "TabsPane.h"
 #include "Trace.h"
 #include "ZuPendingDeletionsU.h"
 #include "crash/CrashReporter.h"
@@ -126,6 +127,7 @@ const std::array<TLoadStep, 8>& Steps() {
       {"L5",
        [] {
          RegisterAddinPaneClasses(LibraryTag());
+         addin::PaneClassRegistry::Register(inkharbor::kTabsPaneClass, [] { return new TPanTabs; }, LibraryTag());
          PreviousPrjMgrFormMaker() = SetPrjMgrFormMaker(MakePrjMgrFormHandle);
          // What the application object registers when it is made: the
          // importers stay as the application object has them; the tab

@@ -10,7 +10,6 @@
 #include "DocMetaDataPane.h"
 #include "DocsDbU.h"
 #include "GlobalModule.h"
-#include "InterimTabsPane.h"
 #include "LocalizedConstU.h"
 #include "PaneClassRegistry.h"
 #include "PrjMgrFormFactoryU.h"
@@ -92,15 +91,29 @@ public:
   std::unique_ptr<TQnProject> Prj;
 };
 
-// A tab strip that records the close it is told of.
-class TClosingTabStrip : public TInterimTabStrip {
+// A tab strip without tabs that records the close it is told of.
+class TClosingTabStrip : public QObject, public ITabStripForm, public TQnIgnoringProjectObserver {
 public:
-  explicit TClosingTabStrip(QStringList& aCalls) : TInterimTabStrip(nullptr), Calls(aCalls) {}
+  explicit TClosingTabStrip(QStringList& aCalls) : TQnIgnoringProjectObserver(QStringLiteral("TfrmTabs")), Calls(aCalls) {}
   QStringList& Calls;
-  void AfterProjectClosed(TQnProject* aPrj, bool aIsReopening) override {
+  void AfterProjectClosed(TQnProject*, bool aIsReopening) override {
     Calls << QStringLiteral("strip AfterProjectClosed %1").arg(aIsReopening);
-    TInterimTabStrip::AfterProjectClosed(aPrj, aIsReopening);
   }
+  IQnProjectObserver* ProjectObserver() override { return this; }
+  bool ActivateDocumentTabWindow(TQnDoc*) override { return false; }
+  QWidget* AddDocumentTab(TQnDoc*) override { return nullptr; }
+  QWidget* AddCorkboardViewTab(TQnDoc*) override { return nullptr; }
+  void FocusActiveTabWindow() override {}
+  int GetTabIndxByTabWindow(QWidget*) override { return -1; }
+  void SetTabCaption(int, const QString&) override {}
+  void SetTabIcon(int, int) override {}
+  bool IsTabWindowActive(QWidget*) override { return false; }
+  bool CloseTabWindow(int, bool, bool) override { return true; }
+  void ReplaceActiveTabWindowWithCorkboard(TQnProject*, TQnDoc*) override {}
+  bool IsDocumentOpened(TQnDoc*) override { return false; }
+  void ShowStartPageTab() override {}
+  QWidget* GetActiveTabWindow() override { return nullptr; }
+  QWidget* GetTabWindowByDoc(TQnDoc*) override { return nullptr; }
 };
 
 const QStringList cNotReadyTabs{"Checking if it's ready to load project", "===", "Tabs pane is not ready"};
@@ -434,7 +447,6 @@ TEST_F(PrjMgrPaneTest, Message1029ClosesTheProjectWithTheGivenTabStripThenUnregi
 
 TEST_F(PrjMgrPaneTest, TheSiblingPanesShowAndRegisterOnlyForAWorkingDocument) {
   addin::PaneClassRegistry::Register(inkharbor::kMetaDataPaneClass, [] { return new TPanDocMetaData; }, &tag);
-  addin::PaneClassRegistry::Register(inkharbor::kTabsPaneClass, [] { return new TPanInterimTabs; }, &tag);
   ConnectModule();
   const word::DocumentPtr letter = app->Documents()->Open({WriteDocFile(QStringLiteral("Letter.docx"))});
   auto* registry = TAdxPaneInstanceMgr::GetInstance();
@@ -444,26 +456,14 @@ TEST_F(PrjMgrPaneTest, TheSiblingPanesShowAndRegisterOnlyForAWorkingDocument) {
     return nullptr;
   };
   EXPECT_FALSE(paneOf(pkMetaData, letter)->Visible());
-  EXPECT_FALSE(paneOf(pkTabs, letter)->Visible());
 
   const word::DocumentPtr doc = OpenProjectDoc(QStringLiteral("Novel"));
   auto* metaData = qobject_cast<TPanDocMetaData*>(paneOf(pkMetaData, doc));
-  auto* tabs = qobject_cast<TPanInterimTabs*>(paneOf(pkTabs, doc));
   ASSERT_NE(metaData, nullptr);
-  ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(metaData->Caption(), QStringLiteral("Document Metadata"));
   EXPECT_TRUE(metaData->Visible());
-  // The interim strip has no tabs: its pane registers but takes no room,
-  // however it is asked to show.
-  EXPECT_FALSE(tabs->Visible());
-  tabs->Show();
-  EXPECT_FALSE(tabs->Visible());
   EXPECT_EQ(registry->GetMetaDataPane(doc), metaData);
-  EXPECT_EQ(registry->GetTabsPane(doc), tabs);
   EXPECT_EQ(metaData->GetDocMetaDataForm(), nullptr);
-  ASSERT_NE(tabs->GetTabsForm(), nullptr);
-  EXPECT_EQ(tabs->GetTabsFormObject(), dynamic_cast<QObject*>(tabs->GetTabsForm()));
-  EXPECT_EQ(tabs->GetTabsForm()->ProjectObserver()->GetProjectObserverName(), QStringLiteral("TfrmTabs"));
 
   // Its close button only hides the metadata pane's region.
   metaData->UserClickedClose();

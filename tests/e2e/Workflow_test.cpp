@@ -133,6 +133,7 @@ protected:
     // both pane toggles are disabled.
     ASSERT_NE(driver->ActiveDocument(), nullptr);
     EXPECT_EQ(driver->ActiveDocument()->Name(), "Document1");
+    document1 = driver->ActiveDocument();
     const host::ControlState tab = driver->Control("Quillnest");
     EXPECT_TRUE(tab.exists && tab.drawn && tab.enabled);
     for (const QString& toggle : {kToggleLeft, kToggleRight}) {
@@ -236,19 +237,27 @@ protected:
     // The outline's rows: the built-in folders in their order; a new
     // project's Inbox is empty and hidden.
     EXPECT_EQ(OutlineRows(), (QStringList{"Drafts Folder", "Research Folder", "Notes Folder", "Trash"}));
-    // The two other panes registered for the working document: the
-    // metadata pane shows once it did; the tabs pane, whose interim strip
-    // has no tabs, takes no room: the panes start right below the ribbon.
+    // The two other panes registered for the working document and show:
+    // the metadata pane, and the tabs pane in the top region, 28 pixels
+    // high, holding the tab strip above the editing area.
     for (const QString& kind : {kMetaDataPane, kTabsPane}) {
       SCOPED_TRACE(kind.toStdString());
       const host::PaneState s = driver->Pane(working, kind);
       EXPECT_TRUE(s.exists);
-      EXPECT_EQ(s.visible, kind == kMetaDataPane);
+      EXPECT_TRUE(s.visible);
     }
     host::FrameWindow* frame = driver->Frame(working);
     ASSERT_NE(frame, nullptr);
     const auto bottomOf = [frame](QWidget* w) { return w->mapTo(frame, QPoint(0, w->height())).y(); };
-    EXPECT_EQ(frame->Region(addin::PanePosition::Left)->mapTo(frame, QPoint(0, 0)).y(), bottomOf(frame->Ribbon()));
+    host::RegionWidget* top = frame->Region(addin::PanePosition::Top);
+    ASSERT_NE(top->Pane(), nullptr);
+    EXPECT_EQ(top->Pane(), driver->PaneWidget(working, kTabsPane));
+    EXPECT_EQ(driver->Pane(working, kTabsPane).geometry.height(), 28);
+    EXPECT_GE(top->mapTo(frame, QPoint(0, 0)).y(), bottomOf(frame->Ribbon()));
+    EXPECT_LE(bottomOf(top), frame->DocumentFrame()->mapTo(frame, QPoint(0, 0)).y());
+    EXPECT_NE(driver->FindWidget(working, "frmTabs/PageCtrl"), nullptr);
+    // The start-up document is no project's: no strip.
+    EXPECT_EQ(driver->FindWidget(document1, "frmTabs"), nullptr);
     // The project manager's "Menu" button draws its arrow beside its
     // caption, never over it.
     auto* menuButton = qobject_cast<QToolButton*>(driver->FindWidget(working, "frmPrjMgr/btnMenu"));
@@ -610,6 +619,7 @@ protected:
   std::unique_ptr<host::HostDriver> driver;
   QString projectFile, workingDocFile;
   word::DocumentPtr working;
+  word::DocumentPtr document1;
   const QString notes = QStringLiteral("The villain needs a name");
   std::shared_ptr<qn::TRecordedExecutionState> awake = std::make_shared<qn::TRecordedExecutionState>();
   std::shared_ptr<qn::IExecutionStateService> previousAwake;

@@ -5,7 +5,7 @@
 // quillnest-ribbon.png with the add-in's tab up. The picture is the frame's
 // size, the outline lists the project's folders (the script selects one),
 // the left region shows the pane rather than the editor's background and
-// starts right below the ribbon, and every group of the add-in's tab is
+// starts right below the tabs pane's strip, and every group of the add-in's tab is
 // drawn at full size inside the ribbon.
 #include "E2eProject.h"
 #include "XvfbHostRun.h"
@@ -59,10 +59,11 @@ TEST(PrjMgrScreenshot, TheProjectManagerPaneShowsTheOutlineOfTheOpenedProject) {
   // rows may match the editor's white.
   EXPECT_GT(s.differing, s.sampled / 20) << s.differing << " of " << s.sampled;
 
-  // No band between the ribbon and the panes.
+  // Between the ribbon and the side panes only the tabs pane's strip, 28
+  // pixels high.
   const QRect ribbon = xvfbtest::LayoutRect(run.transcript, QStringLiteral("ribbon"));
   ASSERT_TRUE(ribbon.isValid()) << transcript;
-  EXPECT_EQ(shot.left.top(), ribbon.bottom() + 1) << transcript;
+  EXPECT_EQ(shot.left.top(), ribbon.bottom() + 1 + 28) << transcript;
 
   // The Quillnest tab at the frame's width: every group shown at full size
   // inside the ribbon, its name below its buttons.

@@ -81,6 +81,10 @@ QN_FAILING(bool, SaveDocContentFromStream, (qint64 aDocId, QIODevice & aStream),
 QN_FAILING(void, CommitTrans, (), ())
 #undef QN_FAILING
 
+bool TFailingDocsDb::SaveTabList(TQnTabInfoArray& aTabArray) {
+  return !Fail.contains(QStringLiteral("SaveTabList")) && TDocsDb::SaveTabList(aTabArray);
+}
+
 qint64 QueryInt(const QString& aFile, const QString& aSql, const TSqlValues& aValues) {
   TSqlDbConnection c(aFile);
   c.Connect(true, true);

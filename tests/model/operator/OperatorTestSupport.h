@@ -141,6 +141,9 @@ public:
   void SaveNewDoc(TQnDoc* aDoc, TQnDocContentDict* aDocContentDict, bool aSaveChildren, TQnProject* aPrj,
                   qint64 aParentId) override;
   bool SaveChildrenStructure(TQnDoc* aParentDoc, bool aRecursive) override;
+  // Answers false, writing nothing, when Fail holds "SaveTabList" (the
+  // file's layer reports a failed write that way).
+  bool SaveTabList(TQnTabInfoArray& aTabArray) override;
   bool SaveProjectBoolOption(const QString& aOptionKey, bool aOptionValue) override;
   bool SaveDocTextProperties(TQnDoc* aDoc, bool aInsert) override;
   bool SaveDocContentFromStream(qint64 aDocId, QIODevice& aStream) override;
