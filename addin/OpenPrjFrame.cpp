@@ -123,6 +123,11 @@ void TfraOpenPrj::createTree() {
   });
 }
 
+TfraOpenPrj::~TfraOpenPrj() {
+  delete treeOldFiles;
+  treeOldFiles = nullptr;
+}
+
 void TfraOpenPrj::createMenu() {
   pmTreeview = new TQnPopupMenu(this);
   pmTreeview->setObjectName(QStringLiteral("pmTreeview"));

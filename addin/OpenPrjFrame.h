@@ -31,6 +31,9 @@ public:
   using TConfirmHandler = std::function<void(const QString& aFileName)>;
 
   TfraOpenPrj(QWidget* aParent, TConfirmHandler aOnConfirm);
+  // Frees the tree first: freeing its rows calls back into this frame,
+  // which QWidget's own destructor would no longer be.
+  ~TfraOpenPrj() override;
 
   // Refills the rows from the per-user data (newest closed first): an
   // entry shows when its file exists and the filter, trimmed of blanks and
