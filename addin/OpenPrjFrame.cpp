@@ -124,6 +124,11 @@ void TfraOpenPrj::createTree() {
 }
 
 TfraOpenPrj::~TfraOpenPrj() {
+  // Neither the filter of events nor the rows' callbacks may reach a frame
+  // being destroyed: the tree goes first, without this frame watching it.
+  edtFilter->removeEventFilter(this);
+  treeOldFiles->viewport()->removeEventFilter(this);
+  treeOldFiles->removeEventFilter(this);
   delete treeOldFiles;
   treeOldFiles = nullptr;
 }

@@ -31,8 +31,8 @@ public:
   using TConfirmHandler = std::function<void(const QString& aFileName)>;
 
   TfraOpenPrj(QWidget* aParent, TConfirmHandler aOnConfirm);
-  // Frees the tree first: freeing its rows calls back into this frame,
-  // which QWidget's own destructor would no longer be.
+  // Frees the tree first: its rows and events would otherwise call back
+  // into this frame from QWidget's destructor, when it is no longer one.
   ~TfraOpenPrj() override;
 
   // Refills the rows from the per-user data (newest closed first): an
